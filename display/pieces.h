@@ -1,0 +1,23 @@
+// The piece pictures and their drawing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "model/game_state.h"
+#include "platform/screen.h"
+
+namespace chess {
+
+inline constexpr int kSpriteSize = 28;
+// Seven 28x28 pictures, picture k for kind k; 1 marks a set cell.
+using Sprite = std::array<std::array<std::uint8_t, kSpriteSize>, kSpriteSize>;
+extern const std::array<Sprite, 7> SpriteTable;
+
+// Draws the picture of kind on (row, column) in colour. Nothing while a
+// piece is in hand or for a kind outside 1..7.
+void DrawPiece(const GameState& state, Screen& screen, int row, int column, int colour, int kind);
+// Every piece that stands on the board, whatever SelectionState holds.
+void DrawAllPieces(const GameState& state, Screen& screen);
+
+}  // namespace chess

@@ -1,0 +1,19 @@
+// Start values and the starting position.
+#pragma once
+
+#include <array>
+
+#include "model/game.h"
+
+namespace chess {
+
+// 64 numbers in eight lines of eight: rows and columns of the pawns, then
+// of King 1, Queen 1, Knight 1, Knight 2, Bishop 1, Bishop 2, Rook 1, Rook 2.
+extern const std::array<int, 64> StartingPosition;
+
+// Switches to the graphics screen, then gives every field its start value.
+void InitGameState(Game& game);
+void MarkStartingPiecesAlive(GameState& state);
+void LoadStartingPosition(GameState& state);
+
+}  // namespace chess

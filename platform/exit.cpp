@@ -1,0 +1,7 @@
+#include "platform/keyboard.h"
+
+namespace chess {
+
+void ExitProgram() { throw ProgramExit{0}; }
+
+}  // namespace chess
