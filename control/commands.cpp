@@ -1,1 +1,121 @@
-// placeholder
+#include "control/commands.h"
+
+#include <string>
+
+#include "display/board.h"
+#include "display/markers.h"
+#include "display/pieces.h"
+#include "model/castling.h"
+#include "model/move_execution.h"
+#include "model/promotion.h"
+
+namespace chess {
+
+namespace {
+
+constexpr char kEsc = 27;
+
+bool IsExtended(const std::string& key, const std::string& code) {
+    return key.size() == 2 && key[0] == '\0' && key.compare(1, std::string::npos, code) == 0;
+}
+
+void ToggleMarkers(Game& game) {
+    GameState& s = game.state;
+    if (s.ShowMoves == 0) {
+        s.ShowMoves = 1;
+    } else if (s.ShowMoves == 1) {
+        EraseMarkers(s, game.screen);
+        s.ShowMoves = 0;
+    }
+}
+
+void PickUpOrPutDown(Game& game) {
+    GameState& s = game.state;
+    const int side = s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneSide);
+    if (s.SelectionState == 0) {
+        if (side == s.SideToMove) {
+            s.SelectionState = 1;
+            s.FromRow = s.CursorRow;
+            s.FromCol = s.CursorCol;
+        }
+    } else if (s.SelectionState == 1) {
+        if (side == s.OwnSide) {
+            s.SelectionState = 0;
+            return;
+        }
+        ExecuteMove(game);
+        UpdateCastlingRights(s);
+        CompleteCastling(game);
+        PromotePawn(game);
+    }
+}
+
+void AskToLeave(Game& game) {
+    Screen& screen = game.screen;
+    screen.SetTextCursor(kExitQuestionRow, kPanelColumn);
+    screen.PrintLine(kExitQuestion);
+    game.phase = Phase::ExitQuestion;
+    std::string answer;
+    while (answer.empty()) answer = game.keyboard.PollKey();
+    if (answer == std::string(1, kEsc)) {
+        game.phase = Phase::Exited;
+        screen.SetScreenMode(ScreenMode::TextMode);
+        ExitProgram();
+    }
+    game.phase = Phase::Main;
+    screen.SetTextCursor(kExitQuestionRow, kPanelColumn);
+    screen.PrintLine(std::string(sizeof kExitQuestion - 1, ' '));
+}
+
+}  // namespace
+
+void HandleKey(Game& game) {
+    GameState& s = game.state;
+    const std::string& key = s.LastKey;
+    if (IsExtended(key, s.PrevRowKey)) {
+        if (s.CursorRow > 1) s.CursorRow -= 1;
+    } else if (IsExtended(key, s.NextRowKey)) {
+        if (s.CursorRow < 8) s.CursorRow += 1;
+    } else if (IsExtended(key, s.NextColKey)) {
+        if (s.CursorCol < 8) s.CursorCol += 1;
+    } else if (IsExtended(key, s.PrevColKey)) {
+        if (s.CursorCol > 1) s.CursorCol -= 1;
+    } else if (IsExtended(key, ";")) {
+        FlipBoard(game);
+    } else if (IsExtended(key, "<")) {
+        ToggleMarkers(game);
+    } else if (key == " ") {
+        PickUpOrPutDown(game);
+    } else if (key == std::string(1, kEsc)) {
+        if (s.SelectionState == 0) {
+            AskToLeave(game);
+        } else {
+            s.SelectionState = 0;
+        }
+    } else {
+        s.LastKey.clear();
+    }
+}
+
+void FlipBoard(Game& game) {
+    GameState& s = game.state;
+    game.screen.ClearScreen();
+    if (s.FlipOffset == 0) {
+        s.FlipOffset = 9;
+        s.PrevRowKey = "P";
+        s.NextRowKey = "H";
+        s.NextColKey = "K";
+        s.PrevColKey = "M";
+    } else if (s.FlipOffset == 9) {
+        s.FlipOffset = 0;
+        s.PrevRowKey = "H";
+        s.NextRowKey = "P";
+        s.NextColKey = "M";
+        s.PrevColKey = "K";
+    }
+    DrawBoardAndPanel(s, game.screen);
+    DrawCursorAndMarkers(s, game.screen);
+    DrawAllPieces(s, game.screen);
+}
+
+}  // namespace chess

@@ -10,7 +10,8 @@
 namespace chess {
 
 inline constexpr int kSpriteSize = 28;
-// Seven 28x28 pictures, picture k for kind k; 1 marks a set cell.
+// Seven 28x28 pictures: SpriteTable[kind - 1] for kind 1..7, rows top to
+// bottom, cells left to right; 1 marks a set cell.
 using Sprite = std::array<std::array<std::uint8_t, kSpriteSize>, kSpriteSize>;
 extern const std::array<Sprite, 7> SpriteTable;
 
@@ -19,5 +20,8 @@ extern const std::array<Sprite, 7> SpriteTable;
 void DrawPiece(const GameState& state, Screen& screen, int row, int column, int colour, int kind);
 // Every piece that stands on the board, whatever SelectionState holds.
 void DrawAllPieces(const GameState& state, Screen& screen);
+// Redraws, whatever SelectionState holds, every piece in play that stands
+// on (row, column), in its side's colour.
+void RedrawPiecesOn(const GameState& state, Screen& screen, int row, int column);
 
 }  // namespace chess

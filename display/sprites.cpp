@@ -1,1 +1,251 @@
-// placeholder
+// The seven piece pictures, 28x28 cells each, top row first: 'X' is a set
+// cell. Picture 7 is the solid block that paints a square over.
+#include <string_view>
+
+#include "display/pieces.h"
+
+namespace chess {
+
+namespace {
+
+using Art = std::array<std::string_view, kSpriteSize>;
+
+// clang-format off
+constexpr std::array<Art, 7> kArt{{
+    // 1 Pawn
+    {{
+        "............................",
+        "............................",
+        "...........XXXXXX...........",
+        "..........XXXXXXXX..........",
+        ".........XXXXXXXXXX.........",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "......XXXXXXXXXXXXXXXX......",
+        "......XXXXXXXXXXXXXXXX......",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+    }},
+    // 2 King
+    {{
+        "............................",
+        ".....XXX............XXX.....",
+        "....XXXXX...XXX....XXXXX....",
+        "...XXXXXXXXXXXXXXXXXXXXXX...",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "...XXXXXXXXXXXXXXXXXXXXXX...",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        ".....XXXXXXXXXXXXXXXXXX.....",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+    }},
+    // 3 Queen
+    {{
+        "X.......XXXXXXXXXXXX.......X",
+        "XX.....XXXXXXXXXXXXXX.....XX",
+        "XXX...XXXXXXXXXXXXXXXX...XXX",
+        ".XXX.XXXXXXXXXXXXXXXXXX.XXX.",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "...XXXXXXXXXXXXXXXXXXXXXX...",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "..........XXXXXXXX..........",
+        "XXXXXXXX..XXXXXXXX..XXXXXXXX",
+        ".XXXXXXXX.XXXXXXXX.XXXXXXXX.",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "...XXXXXXXXXXXXXXXXXXXXXX...",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "X.......XXXXXXXXXXXX.......X",
+        "XX......XXXXXXXXXXXX......XX",
+        "XXX.....XXXXXXXXXXXX.....XXX",
+        "XXXX....XXXXXXXXXXXX....XXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+    }},
+    // 4 Knight
+    {{
+        "............................",
+        ".............X.X.X..........",
+        "...........XXXXXXXXX........",
+        "...XX.....XXXXXXXXXXX.......",
+        "...XXX...XXXXXXXXXXXXX......",
+        "....XXX.XXX..XXXXXXXXX......",
+        ".....XXXXXXXXXXXXXXXXX......",
+        "......XXXXXXXXXXXXXXXX......",
+        "......XXXXXXXXXXXXXXXX......",
+        "......XXXXXXXXX..XXXXX......",
+        ".....XXXXXXXXX...XXXXX......",
+        "....XXXXXXXXX....XXXXX......",
+        "...XX.XXXXXX....XXXXXX......",
+        "...XXXXXXXX....XXXXXXX......",
+        "...XXXXXXX....XXXXXXXX......",
+        "...XXXXXX....XXXXXXXXX......",
+        "....XXXX.....XXXXXXXXX......",
+        ".............XXXXXXXXX......",
+        ".............XXXXXXXXX......",
+        ".............XXXXXXXXX......",
+        ".......XXXXXXXXXXXXXXXXX....",
+        ".......XXXXXXXXXXXXXXXXX....",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+    }},
+    // 5 Bishop
+    {{
+        ".............XX.............",
+        "............XXXX............",
+        "...........XXXXXX...........",
+        "..........XXXXXXXX..........",
+        ".........XXXXXXXXXX.........",
+        "........XXXXXXXXXXXX........",
+        ".......XXXXXXXXXXXXXX.......",
+        ".......XX..XXXXXX..XX.......",
+        ".......XX..XXXXXX..XX.......",
+        ".......XX..XXXXXX..XX.......",
+        ".......XX..XXXXXX..XX.......",
+        ".......XX..XXXXXX..XX.......",
+        ".......XX..XXXXXX..XX.......",
+        ".......XX..XXXXXX..XX.......",
+        ".......XX..XXXXXX..XX.......",
+        ".......XX.XXXXXXXX.XX.......",
+        ".......XX.XXXXXXXX.XX.......",
+        ".......XX.XXXXXXXX.XX.......",
+        ".......XX.XXXXXXXX.XX.......",
+        ".......XX.XXXXXXXX.XX.......",
+        ".......XXXXXXXXXXXXXX.......",
+        "......XXXXXXXXXXXXXXXX......",
+        ".....XXXXXXXXXXXXXXXXXX.....",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "....XXXXXXXXXXXXXXXXXXXX....",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+        "..XXXXXXXXXXXXXXXXXXXXXXXX..",
+    }},
+    // 6 Rook
+    {{
+        "XXXX....XXXX....XXXX....XXXX",
+        "XXXX....XXXX....XXXX....XXXX",
+        "XXXX....XXXX....XXXX....XXXX",
+        "XXXX....XXXX....XXXX....XXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "........XXXXXXXXXXXX........",
+        "XXXX....XXXXXXXXXXXX....XXXX",
+        "XXXX....XXXXXXXXXXXX....XXXX",
+        "XXXX....XXXXXXXXXXXX....XXXX",
+        "XXXX....XXXXXXXXXXXX....XXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+    }},
+    // 7 Blank
+    {{
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+        "XXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+    }},
+}};
+// clang-format on
+
+constexpr std::array<Sprite, 7> BuildSprites() {
+    std::array<Sprite, 7> sprites{};
+    for (std::size_t k = 0; k < kArt.size(); ++k) {
+        for (std::size_t i = 0; i < kSpriteSize; ++i) {
+            for (std::size_t j = 0; j < kSpriteSize; ++j) {
+                sprites[k][i][j] = kArt[k][i][j] == 'X' ? 1 : 0;
+            }
+        }
+    }
+    return sprites;
+}
+
+}  // namespace
+
+constinit const std::array<Sprite, 7> SpriteTable = BuildSprites();
+
+}  // namespace chess

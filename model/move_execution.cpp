@@ -1,1 +1,53 @@
-// placeholder
+#include "model/move_execution.h"
+
+#include "display/board.h"
+#include "display/pieces.h"
+
+namespace chess {
+
+namespace {
+
+constexpr bool IsPiece(int kind, int instance) {
+    return kind >= 1 && kind <= 6 && instance >= 1 && instance <= InstanceCount;
+}
+
+// Paints the picture area of a square over in the square's own colour.
+void PaintOver(GameState& state, Screen& screen, int row, int column) {
+    SquareColourAt(state, row, column);
+    DrawPiece(state, screen, row, column, state.SquareColour, Blank);
+}
+
+}  // namespace
+
+void ExecuteMove(Game& game) {
+    GameState& s = game.state;
+    s.SelectionState = 0;
+    for (int i = 1; i <= TargetSlots; ++i) {
+        if (s.TargetRows[i] != s.CursorRow || s.TargetCols[i] != s.CursorCol) continue;
+        if (s.SideToMove == WhiteCode) {
+            s.SideToMove = BlackCode;
+        } else if (s.SideToMove == BlackCode) {
+            s.SideToMove = WhiteCode;
+        }
+        PaintOver(s, game.screen, s.CursorRow, s.CursorCol);
+        PaintOver(s, game.screen, s.FromRow, s.FromCol);
+        if ((s.HoverSide == BlackCode || s.HoverSide == WhiteCode) &&
+            IsPiece(s.HoverKind, s.HoverInstance)) {
+            auto& piece = s.Pieces(s.HoverSide)[s.HoverKind][s.HoverInstance];
+            piece[Row] = s.CursorRow;
+            piece[Column] = s.CursorCol;
+        }
+        DrawPiece(s, game.screen, s.CursorRow, s.CursorCol, s.HoverSide, s.HoverKind);
+        if (s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneSide) != EmptyCode) {
+            const int kind = s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneKind);
+            const int instance = s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneInstance);
+            const int enemy = s.HoverSide == WhiteCode ? BlackCode : WhiteCode;
+            if (IsPiece(kind, instance)) s.Pieces(enemy)[kind][instance][Alive] = DeadValue;
+        }
+        for (int plane : {PlaneSide, PlaneKind, PlaneInstance}) {
+            s.BoardMap.at(s.FromRow, s.FromCol, plane) = EmptyCode;
+        }
+    }
+}
+
+}  // namespace chess
