@@ -1,0 +1,346 @@
+// Shared helpers for the game's tests: a Game on a scripted keyboard, key
+// scripts in the replay tool's token format, positions built by hand, and
+// pixel checks against the piece pictures and the square colours.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "control/commands.h"
+#include "control/main_loop.h"
+#include "display/board.h"
+#include "display/markers.h"
+#include "display/pieces.h"
+#include "model/board_map.h"
+#include "model/castling.h"
+#include "model/game.h"
+#include "model/move_execution.h"
+#include "model/move_generation.h"
+#include "model/promotion.h"
+#include "model/setup.h"
+#include "platform/scripted_keyboard.h"
+
+namespace chess::test {
+
+// The key string one script token stands for (the replay tool's tokens).
+inline std::string KeyOfToken(std::string_view token) {
+    struct Named {
+        std::string_view name;
+        std::string key;
+    };
+    static const std::vector<Named> kNamed = {
+        {"Up", ExtendedKey('H')},
+        {"Down", ExtendedKey('P')},
+        {"Right", ExtendedKey('M')},
+        {"Left", ExtendedKey('K')},
+        {"F1", ExtendedKey(';')},
+        {"F2", ExtendedKey('<')},
+        {"F3", ExtendedKey('=')},
+        {"F4", ExtendedKey('>')},
+        {"F5", ExtendedKey('?')},
+        {"F6", ExtendedKey('@')},
+        {"F7", ExtendedKey('A')},
+        {"F8", ExtendedKey('B')},
+        {"F9", ExtendedKey('C')},
+        {"F10", ExtendedKey('D')},
+        {"Home", ExtendedKey('G')},
+        {"End", ExtendedKey('O')},
+        {"PgUp", ExtendedKey('I')},
+        {"PgDn", ExtendedKey('Q')},
+        {"Ins", ExtendedKey('R')},
+        {"Del", ExtendedKey('S')},
+        {"Space", " "},
+        {"Esc", "\x1b"},
+        {"Enter", "\r"},
+        {"Tab", "\t"},
+        {"Backspace", "\b"},
+    };
+    for (const Named& named : kNamed) {
+        if (named.name == token) return named.key;
+    }
+    if (token.size() == 1 && std::isgraph(static_cast<unsigned char>(token[0])) != 0 &&
+        token[0] != '#') {
+        return std::string(token);
+    }
+    throw std::invalid_argument("unknown key token: " + std::string(token));
+}
+
+// White-space separated tokens; '#' starts a comment to the end of the line.
+inline std::vector<std::string> KeysFromScript(std::string_view script) {
+    std::vector<std::string> keys;
+    std::istringstream lines{std::string(script)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word)
+            keys.push_back(KeyOfToken(word));
+    }
+    return keys;
+}
+
+struct Square {
+    int row = 0;
+    int col = 0;
+    bool operator==(const Square&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Square& square) {
+    return out << "(" << square.row << ", " << square.col << ")";
+}
+
+constexpr bool IsBoardSquare(Square square) {
+    return square.row >= 1 && square.row <= 8 && square.col >= 1 && square.col <= 8;
+}
+
+// Colour of a board square on the screen, from its row and column alone.
+constexpr int ExpectedSquareColour(int row, int col) {
+    return (row + col) % 2 == 1 ? LightColour : DarkColour;
+}
+
+// Arrow tokens that take an unturned board's cursor from one square to another.
+inline std::string CursorPath(Square from, Square to) {
+    std::string path;
+    for (int r = from.row; r > to.row; --r)
+        path += "Up ";
+    for (int r = from.row; r < to.row; ++r)
+        path += "Down ";
+    for (int c = from.col; c < to.col; ++c)
+        path += "Right ";
+    for (int c = from.col; c > to.col; --c)
+        path += "Left ";
+    return path;
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    enum class RunEnd { KeysExhausted, ProgramExit };
+
+    Screen screen;
+    ScriptedKeyboard keyboard;
+    Game game{screen, keyboard};
+    GameState& state = game.state;
+
+    void PushKeys(std::string_view script) {
+        for (std::string& key : KeysFromScript(script))
+            keyboard.Push(std::move(key));
+    }
+
+    // Start-up and the main loop on a script, until the keys run out or the
+    // program exits. Keys() may carry on from a main-loop key wait.
+    RunEnd Play(std::string_view script) {
+        PushKeys(script);
+        waiting_ = true;
+        return Guard([this] { MainLoop(game); });
+    }
+
+    // Start-up only; the first cycle has not run yet.
+    void Start() {
+        StartUp(game);
+        waiting_ = false;
+    }
+
+    // Runs the main loop's cycle from where the game stands: after Start()
+    // or after hand-made changes it first completes a cycle, after a run that
+    // ran out of keys in the key wait it goes on waiting. A promotion letter
+    // must come in the same script as the put-down that asks for it.
+    RunEnd Keys(std::string_view script) {
+        PushKeys(script);
+        return Guard([this] {
+            for (;;) {
+                if (!waiting_) RefreshBoard(game);
+                waiting_ = true;
+                WaitForKey(game);
+                waiting_ = false;
+            }
+        });
+    }
+
+    // The state when the main loop first waits for a key.
+    void StartAndWait() {
+        Start();
+        Keys("");
+    }
+
+    // After a hand-made change: the next Keys() runs a full cycle first.
+    void NeedCycle() { waiting_ = false; }
+
+    // One key straight through HandleKey, as the key wait hands it over; a
+    // key it knows makes the next Keys() run the cycle that follows.
+    void HandleNow(std::string_view token) {
+        state.LastKey = KeyOfToken(token);
+        HandleKey(game);
+        if (!state.LastKey.empty()) NeedCycle();
+    }
+
+    // Every piece off the board.
+    void ClearPieces() {
+        for (int side : {BlackCode, WhiteCode}) {
+            for (int kind = 1; kind <= 6; ++kind) {
+                for (int instance = 1; instance <= InstanceCount; ++instance) {
+                    state.Pieces(side)[kind][instance] = {DeadValue, 0, 0};
+                }
+            }
+        }
+    }
+
+    void Place(int side, int kind, int instance, int row, int col) {
+        state.Pieces(side)[kind][instance] = {AliveValue, row, col};
+    }
+
+    void Rebuild() {
+        ParkDeadPieces(state);
+        RebuildBoardMap(state);
+    }
+
+    // The targets of what stands on (row, col), as a cycle computes them.
+    void Hover(int row, int col) {
+        state.CursorRow = row;
+        state.CursorCol = col;
+        Rebuild();
+        FindHoveredPiece(state);
+        GenerateTargets(state, state.HoverKind);
+    }
+
+    Square Slot(int slot) const { return {state.TargetRows[slot], state.TargetCols[slot]}; }
+
+    // Every slot that names a board square, with its number.
+    std::vector<std::pair<int, Square>> BoardSlots() const {
+        std::vector<std::pair<int, Square>> slots;
+        for (int i = 1; i <= TargetSlots; ++i) {
+            if (IsBoardSquare(Slot(i))) slots.emplace_back(i, Slot(i));
+        }
+        return slots;
+    }
+
+    const std::array<int, 3>& Entry(int side, int kind, int instance) const {
+        return state.Pieces(side)[kind][instance];
+    }
+
+    int Px(int x, int y) const { return screen.PixelAt(x, y); }
+    Point Corner(int row, int col) const { return SquareCorner(state.FlipOffset, row, col); }
+
+    // The 28x28 picture area of (row, col) shows picture kind in colour over
+    // the square's own colour; kind 0 means the area is plain square colour.
+    ::testing::AssertionResult PictureIs(int row, int col, int kind, int colour) const {
+        const Point corner = Corner(row, col);
+        const int ground = ExpectedSquareColour(row, col);
+        for (int i = 0; i < kSpriteSize; ++i) {
+            for (int j = 0; j < kSpriteSize; ++j) {
+                const bool set =
+                    kind != 0 &&
+                    SpriteTable[static_cast<std::size_t>(kind - 1)][static_cast<std::size_t>(i)]
+                               [static_cast<std::size_t>(j)] != 0;
+                const int want = set ? colour : ground;
+                const int x = corner.x + 6 + j;
+                const int y = corner.y + 7 + i;
+                if (Px(x, y) != want) {
+                    return ::testing::AssertionFailure()
+                           << "square (" << row << ", " << col << ") kind " << kind << " colour "
+                           << colour << ": pixel (" << x << ", " << y << ") is " << Px(x, y)
+                           << ", expected " << want;
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The inside of the square (everything but its outline) shows only the
+    // square colour and, when kind is not 0, that picture: no circle, no
+    // leftovers.
+    ::testing::AssertionResult InteriorIs(int row, int col, int kind, int colour) const {
+        const ::testing::AssertionResult picture = PictureIs(row, col, kind, colour);
+        if (!picture) return picture;
+        const Point corner = Corner(row, col);
+        const int ground = ExpectedSquareColour(row, col);
+        for (int y = corner.y + 1; y < corner.y + SquareSize; ++y) {
+            for (int x = corner.x + 1; x < corner.x + SquareSize; ++x) {
+                const bool in_picture = x >= corner.x + 6 && x <= corner.x + 33 &&
+                                        y >= corner.y + 7 && y <= corner.y + 34;
+                if (!in_picture && Px(x, y) != ground) {
+                    return ::testing::AssertionFailure()
+                           << "square (" << row << ", " << col << "): pixel (" << x << ", " << y
+                           << ") is " << Px(x, y) << ", expected " << ground;
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The pixels the radius-19 circle of (row, col) covers.
+    std::vector<Point> CirclePixels(int row, int col) const {
+        Screen reference;
+        reference.SetScreenMode(ScreenMode::GraphicsMode);
+        const Point corner = Corner(row, col);
+        reference.DrawCircle(corner.x + SquareSize / 2, corner.y + SquareSize / 2,
+                             SquareSize / 2 - 1, 1);
+        std::vector<Point> pixels;
+        for (int y = corner.y; y <= corner.y + SquareSize; ++y) {
+            for (int x = corner.x; x <= corner.x + SquareSize; ++x) {
+                if (reference.PixelAt(x, y) == 1) pixels.push_back({x, y});
+            }
+        }
+        return pixels;
+    }
+
+    // Every pixel of the circle of (row, col) is in colour.
+    ::testing::AssertionResult CircleIs(int row, int col, int colour) const {
+        const std::vector<Point> pixels = CirclePixels(row, col);
+        if (pixels.empty()) return ::testing::AssertionFailure() << "no circle pixels";
+        for (const Point& p : pixels) {
+            if (Px(p.x, p.y) != colour) {
+                return ::testing::AssertionFailure()
+                       << "circle of (" << row << ", " << col << "): pixel (" << p.x << ", " << p.y
+                       << ") is " << Px(p.x, p.y) << ", expected " << colour;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Every pixel of the outline of (row, col) is in colour.
+    ::testing::AssertionResult OutlineIs(int row, int col, int colour) const {
+        const Point c = Corner(row, col);
+        for (int k = 0; k <= SquareSize; ++k) {
+            const Point edge[4] = {{c.x, c.y + k},
+                                   {c.x + k, c.y},
+                                   {c.x + SquareSize, c.y + k},
+                                   {c.x + k, c.y + SquareSize}};
+            for (const Point& p : edge) {
+                if (Px(p.x, p.y) != colour) {
+                    return ::testing::AssertionFailure()
+                           << "outline of (" << row << ", " << col << "): pixel (" << p.x << ", "
+                           << p.y << ") is " << Px(p.x, p.y) << ", expected " << colour;
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    template <class Body>
+    RunEnd Guard(Body&& body) {
+        try {
+            body();
+        } catch (const KeysExhausted&) {
+            return RunEnd::KeysExhausted;
+        } catch (const ProgramExit&) {
+            return RunEnd::ProgramExit;
+        }
+        ADD_FAILURE() << "the main loop returned";
+        return RunEnd::KeysExhausted;
+    }
+
+    bool waiting_ = false;
+};
+
+}  // namespace chess::test
