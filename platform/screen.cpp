@@ -16,17 +16,12 @@ std::uint8_t ColourIndex(int colour) { return static_cast<std::uint8_t>(colour &
 void Screen::SetScreenMode(ScreenMode mode) {
     if (mode == mode_) return;
     mode_ = mode;
-    if (mode_ == ScreenMode::GraphicsMode) {
-        picture_.fill(0);
-    } else {
-        text_.fill(' ');
-    }
-    text_row_ = 1;
-    text_col_ = 1;
-    ++generation_;
+    ClearScreen();
 }
 
 void Screen::ClearScreen() {
+    // Each mode has its own memory: clearing the text screen leaves the
+    // last graphics picture as it was.
     if (mode_ == ScreenMode::GraphicsMode) {
         picture_.fill(0);
     } else {
