@@ -47,13 +47,17 @@ void ScalePicture(const Screen::Picture& picture, std::span<const std::uint32_t,
     const int top = std::clamp(rect.y, 0, height);
     const int bottom = std::clamp(rect.y + rect.h, top, height);
 
-    const auto fill_row = [&](int y) {
-        std::fill_n(pixels + y * pitch, width, border);
-    };
-    for (int y = 0; y < top; ++y) fill_row(y);
-    for (int y = bottom; y < height; ++y) fill_row(y);
+    const auto fill_row = [&](int y) { std::fill_n(pixels + y * pitch, width, border); };
+    for (int y = 0; y < top; ++y) {
+        fill_row(y);
+    }
+    for (int y = bottom; y < height; ++y) {
+        fill_row(y);
+    }
     if (left == right) {
-        for (int y = top; y < bottom; ++y) fill_row(y);
+        for (int y = top; y < bottom; ++y) {
+            fill_row(y);
+        }
         return;
     }
 

@@ -144,11 +144,11 @@ TEST_F(ScalePictureTest, LetterboxedPictureIsNearestNeighbourAndPaddingUntouched
             std::uint32_t want = kPadding;
             if (x < kW) {
                 const bool inside = y >= rect.y && y < rect.y + rect.h;
-                want = inside ? palette_[picture_[static_cast<std::size_t>(
-                                    SourceIndex(y - rect.y, rect.h, Screen::kHeight) *
-                                        Screen::kWidth +
-                                    SourceIndex(x - rect.x, rect.w, Screen::kWidth))]]
-                              : kBorder;
+                want = inside
+                           ? palette_[picture_[static_cast<std::size_t>(
+                                 SourceIndex(y - rect.y, rect.h, Screen::kHeight) * Screen::kWidth +
+                                 SourceIndex(x - rect.x, rect.w, Screen::kWidth))]]
+                           : kBorder;
             }
             if (got != want) ++mismatches;
         }

@@ -1,0 +1,127 @@
+#include "platform/sdl/game_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/sdl/icon.h"
+
+namespace chess::sdl {
+
+namespace {
+
+constexpr char kTitle[] = "Chess Program";
+constexpr int kIconSize = 32;
+
+void SetIcon(SDL_Window* window) {
+    std::vector<std::uint32_t> pixels = KingIcon(kIconSize);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                                           kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;  // no icon is no reason not to play
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+std::array<std::uint32_t, 16> MapPalette(const SDL_PixelFormat* format) {
+    std::array<std::uint32_t, 16> mapped{};
+    for (std::size_t i = 0; i < mapped.size(); ++i) {
+        const std::uint32_t rgb = kEgaPalette[i];
+        mapped[i] = SDL_MapRGB(format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                               static_cast<Uint8>(rgb));
+    }
+    return mapped;
+}
+
+}  // namespace
+
+GameWindow::GameWindow() {
+    const SDL_Rect desktop = DesktopBounds();
+    const Shape size = DefaultWindowSize(desktop.w, desktop.h, look_);
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                               size.h, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+        throw WindowError{std::string("chessboard: cannot open the window: ") + SDL_GetError()};
+    }
+    SDL_SetWindowMinimumSize(window_, Screen::kWidth / 4, Screen::kHeight / 4);
+    SetIcon(window_);
+}
+
+GameWindow::~GameWindow() {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+SDL_Rect GameWindow::DesktopBounds() const {
+    const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        return {0, 0, Screen::kWidth, Screen::kHeight};
+    }
+    return bounds;
+}
+
+void GameWindow::Present(const Screen::Picture& picture) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    const Rect rect = FitPicture(surface->w, surface->h, look_);
+    const std::array<std::uint32_t, 16> palette = MapPalette(surface->format);
+    const std::uint32_t border = palette[0];
+    if (surface->format->BytesPerPixel == 4) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        ScalePicture(picture, palette, rect, border, static_cast<std::uint32_t*>(surface->pixels),
+                     surface->w, surface->h, surface->pitch / 4);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+        // A window of another depth: scale at 32 bits, let SDL convert.
+        SDL_Surface* staging =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (staging == nullptr) return;
+        ScalePicture(picture, MapPalette(staging->format), rect, 0,
+                     static_cast<std::uint32_t*>(staging->pixels), staging->w, staging->h,
+                     staging->pitch / 4);
+        SDL_BlitSurface(staging, nullptr, surface, nullptr);
+        SDL_FreeSurface(staging);
+    }
+    SDL_UpdateWindowSurface(window_);
+    scaled_ = true;
+}
+
+void GameWindow::Reshow() {
+    SDL_UpdateWindowSurface(window_);
+}
+
+void GameWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    scaled_ = false;
+}
+
+void GameWindow::ToggleLook() {
+    const PixelLook old_look = look_;
+    look_ = look_ == PixelLook::Square ? PixelLook::Monitor4x3 : PixelLook::Square;
+    scaled_ = false;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (fullscreen_ || (flags & SDL_WINDOW_MAXIMIZED) != 0) return;
+    // A window of its own size keeps the picture's width and takes the new
+    // look's height, as long as that fits the desktop.
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Rect old_rect = FitPicture(w, h, old_look);
+    const Shape shape = LookShape(look_);
+    Shape size{old_rect.w, (old_rect.w * shape.h + shape.w / 2) / shape.w};
+    const SDL_Rect desktop = DesktopBounds();
+    if (size.w > desktop.w || size.h > desktop.h) {
+        size = DefaultWindowSize(desktop.w, desktop.h, look_);
+    }
+    // Keep the grown window on the desktop.
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    const int new_x = std::max(desktop.x, std::min(x, desktop.x + desktop.w - size.w));
+    const int new_y = std::max(desktop.y, std::min(y, desktop.y + desktop.h - size.h));
+    SDL_SetWindowSize(window_, size.w, size.h);
+    if (new_x != x || new_y != y) SDL_SetWindowPosition(window_, new_x, new_y);
+}
+
+}  // namespace chess::sdl

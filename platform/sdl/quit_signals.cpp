@@ -1,0 +1,60 @@
+#include "platform/sdl/quit_signals.h"
+
+#include <SDL_events.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <mutex>
+#include <thread>
+
+namespace chess::sdl {
+
+namespace {
+
+// Held while a quit event is posted, so SDL cannot be shut down under it.
+std::mutex posting;
+bool posting_allowed = true;
+
+sigset_t QuitSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+}  // namespace
+
+void BlockQuitSignals() {
+    // A shell starts background jobs with SIGINT ignored; an ignored signal
+    // would never reach the waiting thread.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    const sigset_t signals = QuitSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+void PostQuitSignalsToSdl() {
+    std::thread([] {
+        const sigset_t signals = QuitSignals();
+        for (;;) {
+            int signal_number = 0;
+            if (sigwait(&signals, &signal_number) != 0) continue;
+            const std::lock_guard<std::mutex> lock(posting);
+            if (!posting_allowed) return;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }).detach();
+}
+
+void StopPostingQuitSignals() {
+    const std::lock_guard<std::mutex> lock(posting);
+    posting_allowed = false;
+}
+
+}  // namespace chess::sdl

@@ -1,0 +1,54 @@
+// The game's keyboard in the desktop window. Each poll first shows the
+// picture if it changed, then hands out a waiting key; with none waiting it
+// sleeps until SDL has an event (or a held key is due to repeat), so a game
+// that waits for a key costs no CPU. Closing the window, SIGINT and SIGTERM
+// end the program from here with status 0.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/sdl/game_window.h"
+#include "platform/sdl/typematic.h"
+
+namespace chess::sdl {
+
+class SdlKeyboard final : public Keyboard {
+public:
+    // Keys a PC's BIOS buffer holds before it drops what is typed ahead.
+    static constexpr std::size_t kBufferKeys = 15;
+
+    SdlKeyboard(const Screen& screen, GameWindow& window);
+
+    std::string PollKey() override;
+
+    // One event, as PollKey handles it; exposed for tests.
+    void Handle(const SDL_Event& event, std::uint64_t now_ms);
+    bool quit_requested() const { return quit_; }
+
+private:
+    void PresentIfChanged();
+    void WaitForEvents();
+    void Queue(std::string key);
+    std::string Pop();
+
+    const Screen& screen_;
+    GameWindow& window_;
+    Typematic typematic_;
+    std::deque<std::string> queue_;
+    std::uint64_t shown_generation_ = 0;
+    bool shown_ = false;
+    bool reshow_ = false;
+    bool quit_ = false;
+    // Set while the last key press was SDL's own repeat: its text is
+    // dropped too, since our typematic repeats the key.
+    bool text_from_repeat_ = false;
+};
+
+}  // namespace chess::sdl

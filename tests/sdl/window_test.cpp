@@ -1,0 +1,264 @@
+// The window's keyboard on SDL's dummy video driver (no display needed), and
+// the real program started where there is no display.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/screen.h"
+#include "platform/sdl/game_window.h"
+#include "platform/sdl/sdl_keyboard.h"
+#include "platform/sdl/video.h"
+
+namespace chess::sdl {
+namespace {
+
+const std::string kNul(1, '\0');
+
+class SdlKeyboardTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const auto error = StartVideo();
+        ASSERT_FALSE(error.has_value()) << *error;
+    }
+    static void TearDownTestSuite() { SDL_Quit(); }
+
+    void SetUp() override {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        screen_.SetScreenMode(ScreenMode::GraphicsMode);
+    }
+
+    static void Key(SDL_Keycode key, SDL_Scancode scancode, Uint32 type = SDL_KEYDOWN,
+                    Uint8 repeat = 0, Uint16 modifiers = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = modifiers;
+        SDL_PushEvent(&event);
+    }
+    static void Text(const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+        SDL_PushEvent(&event);
+    }
+    // Any event, so that a poll with nothing to hand out comes back.
+    static void Nudge() {
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    }
+    // Keys until the first empty poll.
+    std::vector<std::string> Drain() {
+        std::vector<std::string> keys;
+        for (;;) {
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+                Nudge();
+            }
+            std::string key = keyboard_.PollKey();
+            if (key.empty() || keys.size() > 100) break;
+            keys.push_back(std::move(key));
+        }
+        return keys;
+    }
+    std::uint32_t SurfacePixel(int x, int y) const {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_.sdl_window());
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+    std::uint32_t Mapped(int colour) const {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_.sdl_window());
+        const std::uint32_t rgb = kEgaPalette[static_cast<std::size_t>(colour)];
+        return SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
+                          static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+    }
+
+    Screen screen_;
+    GameWindow window_;
+    SdlKeyboard keyboard_{screen_, window_};
+};
+
+TEST_F(SdlKeyboardTest, KeysAndTextBecomeKeyStringsAndTheRestIsDropped) {
+    Key(SDLK_UP, SDL_SCANCODE_UP);
+    Key(SDLK_UP, SDL_SCANCODE_UP, SDL_KEYDOWN, 1);  // SDL's own repeat
+    Key(SDLK_UP, SDL_SCANCODE_UP, SDL_KEYUP);
+    Key(SDLK_F12, SDL_SCANCODE_F12);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, SDL_KEYDOWN, 0, KMOD_LALT);
+    Key(SDLK_RETURN, SDL_SCANCODE_RETURN, SDL_KEYDOWN, 0, KMOD_LALT);
+    Key(SDLK_q, SDL_SCANCODE_Q, SDL_KEYDOWN, 0, KMOD_LSHIFT);
+    Text("Q");
+    Key(SDLK_q, SDL_SCANCODE_Q, SDL_KEYDOWN, 1, KMOD_LSHIFT);
+    Text("Q");  // the text of SDL's repeat
+    Key(SDLK_e, SDL_SCANCODE_E);
+    Text("\xc3\xa9");
+    Key(SDLK_SPACE, SDL_SCANCODE_SPACE);
+    Text(" ");
+    Key(SDLK_F1, SDL_SCANCODE_F1);
+    Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, SDL_KEYUP);
+    const std::vector<std::string> expected = {kNul + "H", "Q", " ", kNul + ";", "\x1b"};
+    EXPECT_EQ(Drain(), expected);
+    EXPECT_EQ(window_.look(), PixelLook::Monitor4x3);
+}
+
+TEST_F(SdlKeyboardTest, TypedAheadKeysStopAtTheBiosBufferSize) {
+    for (int i = 0; i < 20; ++i) {
+        Key(SDLK_SPACE, SDL_SCANCODE_SPACE);
+    }
+    Key(SDLK_SPACE, SDL_SCANCODE_SPACE, SDL_KEYUP);
+    EXPECT_EQ(Drain().size(), SdlKeyboard::kBufferKeys);
+}
+
+// The key poll sleeps until the held key's first repeat is due, then gives
+// it; letting go ends the repeat.
+TEST_F(SdlKeyboardTest, HeldKeyRepeatsUntilReleased) {
+    Key(SDLK_DOWN, SDL_SCANCODE_DOWN);
+    EXPECT_EQ(keyboard_.PollKey(), kNul + "P");
+    std::string repeated;
+    for (int polls = 0; polls < 1000 && repeated.empty(); ++polls) {
+        repeated = keyboard_.PollKey();
+    }
+    EXPECT_EQ(repeated, kNul + "P");
+    Key(SDLK_DOWN, SDL_SCANCODE_DOWN, SDL_KEYUP);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(SdlKeyboardTest, QuitAndCloseEndTheProgramWithStatusZero) {
+    for (const bool close : {false, true}) {
+        SDL_Event event{};
+        if (close) {
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+        } else {
+            event.type = SDL_QUIT;
+        }
+        SDL_PushEvent(&event);
+        Screen screen;
+        SdlKeyboard keyboard(screen, window_);
+        try {
+            keyboard.PollKey();
+            ADD_FAILURE() << "the poll came back";
+        } catch (const ProgramExit& exit) {
+            EXPECT_EQ(exit.status, 0);
+        }
+    }
+}
+
+TEST_F(SdlKeyboardTest, PresentsOnlyAPictureThatChanged) {
+    screen_.SetPixel(0, 0, 14);
+    Drain();
+    EXPECT_EQ(SurfacePixel(0, 0), Mapped(14));
+    // Scribble on the window: an unchanged picture is not drawn again ...
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.sdl_window());
+    SDL_FillRect(surface, nullptr, Mapped(1));
+    Drain();
+    EXPECT_EQ(SurfacePixel(0, 0), Mapped(1));
+    // ... a changed one is.
+    screen_.SetPixel(639, 349, 10);
+    Drain();
+    EXPECT_EQ(SurfacePixel(0, 0), Mapped(14));
+    EXPECT_EQ(SurfacePixel(surface->w - 1, surface->h - 1), Mapped(10));
+}
+
+TEST(VideoTest, OffscreenAndDummyDriversAreNoDisplay) {
+    for (const char* name : {"offscreen", "dummy", "evdev", "OFFSCREEN"}) {
+        EXPECT_TRUE(IsHeadlessDriver(name)) << name;
+    }
+    for (const char* name : {"x11", "wayland", "KMSDRM", "dumm", "offscreen2"}) {
+        EXPECT_FALSE(IsHeadlessDriver(name)) << name;
+    }
+}
+
+TEST(VideoTest, WaylandNeedsARuntimeDirUnlessGivenAPath) {
+    EXPECT_FALSE(WaylandReachable(nullptr, nullptr));
+    EXPECT_FALSE(WaylandReachable("", "wayland-0"));
+    EXPECT_TRUE(WaylandReachable("/run/user/1000", nullptr));
+    EXPECT_TRUE(WaylandReachable(nullptr, "/run/user/1000/wayland-0"));
+}
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a shell command line, with its standard error in the output.
+RunResult RunCommand(const std::string& command) {
+    RunResult result;
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+int LineCount(const std::string& text) {
+    int lines = 0;
+    for (const char ch : text) {
+        lines += ch == '\n' ? 1 : 0;
+    }
+    return lines;
+}
+
+// The program itself, where there is nothing to show a window on. timeout
+// only keeps a hang from stopping the suite; it is no time limit.
+TEST(NoDisplayTest, OneLineThatSaysSoAndStatusOne) {
+    const std::string program = std::string("timeout 20 ") + CHESSBOARD_EXE;
+    const std::string base = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    const std::string cases[] = {
+        base + "-u XDG_RUNTIME_DIR " + program,
+        base + "XDG_RUNTIME_DIR=/nonexistent " + program,
+        base + "DISPLAY=:5999 XDG_RUNTIME_DIR=/nonexistent " + program,
+    };
+    for (const std::string& command : cases) {
+        const RunResult result = RunCommand(command);
+        EXPECT_EQ(result.status, 1) << command << "\n" << result.output;
+        EXPECT_EQ(LineCount(result.output), 1) << command << "\n" << result.output;
+        EXPECT_NE(result.output.find("no display"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("xvfb-run"), std::string::npos) << result.output;
+    }
+}
+
+TEST(NoDisplayTest, AnUnknownDriverAskedForIsNamed) {
+    const RunResult result =
+        RunCommand(std::string("SDL_VIDEODRIVER=nosuchdriver timeout 20 ") + CHESSBOARD_EXE);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(LineCount(result.output), 1) << result.output;
+    EXPECT_NE(result.output.find("\"nosuchdriver\""), std::string::npos) << result.output;
+}
+
+TEST(NoDisplayTest, ArgumentsAreRefused) {
+    const RunResult result =
+        RunCommand(std::string("timeout 20 ") + CHESSBOARD_EXE + " --fullscreen");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.output.find("--fullscreen"), std::string::npos) << result.output;
+}
+
+// On a driver the user asked for by name the game runs (in a window no one
+// sees), and SIGINT or SIGTERM ends it with status 0 while it waits.
+TEST(NoDisplayTest, DummyDriverOnRequestRunsAndEndsOnSignals) {
+    for (const char* signal : {"TERM", "INT"}) {
+        const RunResult result =
+            RunCommand(std::string("SDL_VIDEODRIVER=dummy timeout --preserve-status -s ") + signal +
+                       " 1 " + CHESSBOARD_EXE);
+        EXPECT_EQ(result.status, 0) << signal << "\n" << result.output;
+        EXPECT_EQ(result.output, "") << signal;
+    }
+}
+
+}  // namespace
+}  // namespace chess::sdl
