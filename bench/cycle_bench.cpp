@@ -42,8 +42,12 @@ void CursorKey(benchmark::State& st, bool markers) {
     }
 }
 
-void BM_CursorKeyMarkersOff(benchmark::State& st) { CursorKey(st, false); }
-void BM_CursorKeyMarkersOn(benchmark::State& st) { CursorKey(st, true); }
+void BM_CursorKeyMarkersOff(benchmark::State& st) {
+    CursorKey(st, false);
+}
+void BM_CursorKeyMarkersOn(benchmark::State& st) {
+    CursorKey(st, true);
+}
 
 void BM_TurnBoard(benchmark::State& st) {
     Bench b;

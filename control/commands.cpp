@@ -56,7 +56,8 @@ void AskToLeave(Game& game) {
     screen.PrintLine(kExitQuestion);
     game.phase = Phase::ExitQuestion;
     std::string answer;
-    while (answer.empty()) answer = game.keyboard.PollKey();
+    while (answer.empty())
+        answer = game.keyboard.PollKey();
     if (answer == std::string(1, kEsc)) {
         game.phase = Phase::Exited;
         screen.SetScreenMode(ScreenMode::TextMode);

@@ -7,8 +7,7 @@ namespace chess {
 namespace {
 
 // The picture covers x0+6..x0+33 and y0+7..y0+34 of its square.
-void DrawSprite(const GameState& state, Screen& screen, int row, int column, int colour,
-                int kind) {
+void DrawSprite(const GameState& state, Screen& screen, int row, int column, int colour, int kind) {
     if (kind < 1 || kind > 7) return;
     const Sprite& sprite = SpriteTable[static_cast<std::size_t>(kind - 1)];
     const Point corner = SquareCorner(state.FlipOffset, row, column);
@@ -24,8 +23,7 @@ void DrawSprite(const GameState& state, Screen& screen, int row, int column, int
 
 }  // namespace
 
-void DrawPiece(const GameState& state, Screen& screen, int row, int column, int colour,
-               int kind) {
+void DrawPiece(const GameState& state, Screen& screen, int row, int column, int colour, int kind) {
     if (state.SelectionState != 0) return;
     DrawSprite(state, screen, row, column, colour, kind);
 }

@@ -13,12 +13,26 @@ struct Step {
 
 // Directions as (change of row, change of column); row 1 is Black's home row.
 constexpr std::array<Step, 8> kKingQueenSteps{{
-    {+1, 0}, {+1, +1}, {0, +1}, {-1, +1}, {-1, 0}, {-1, -1}, {0, -1}, {+1, -1},
+    {+1, 0},
+    {+1, +1},
+    {0, +1},
+    {-1, +1},
+    {-1, 0},
+    {-1, -1},
+    {0, -1},
+    {+1, -1},
 }};
 constexpr std::array<Step, 4> kBishopSteps{{{+1, -1}, {+1, +1}, {-1, +1}, {-1, -1}}};
 constexpr std::array<Step, 4> kRookSteps{{{+1, 0}, {0, +1}, {-1, 0}, {0, -1}}};
 constexpr std::array<Step, 8> kKnightJumps{{
-    {+1, -2}, {+2, -1}, {+2, +1}, {+1, +2}, {-1, +2}, {-2, +1}, {-2, -1}, {-1, -2},
+    {+1, -2},
+    {+2, -1},
+    {+2, +1},
+    {+1, +2},
+    {-1, +2},
+    {-2, +1},
+    {-2, -1},
+    {-1, -2},
 }};
 
 // Square tests on the side plane. Off the board the map reads 0, like a
@@ -119,15 +133,27 @@ void GenerateTargets(GameState& state, int kind) {
     const int r = state.CursorRow;
     const int c = state.CursorCol;
     switch (kind) {
-        case Pawn: PawnTargets(state, sq, r, c); break;
-        case King: KingTargets(state, sq, r, c); break;
-        case Queen: SlidingTargets(state, sq, r, c, kKingQueenSteps); break;
-        case Knight: KnightTargets(state, sq, r, c); break;
-        case Bishop: SlidingTargets(state, sq, r, c, kBishopSteps); break;
-        case Rook: SlidingTargets(state, sq, r, c, kRookSteps); break;
-        default: break;
+        case Pawn:
+            PawnTargets(state, sq, r, c);
+            break;
+        case King:
+            KingTargets(state, sq, r, c);
+            break;
+        case Queen:
+            SlidingTargets(state, sq, r, c, kKingQueenSteps);
+            break;
+        case Knight:
+            KnightTargets(state, sq, r, c);
+            break;
+        case Bishop:
+            SlidingTargets(state, sq, r, c, kBishopSteps);
+            break;
+        case Rook:
+            SlidingTargets(state, sq, r, c, kRookSteps);
+            break;
+        default:
+            break;
     }
 }
 
 }  // namespace chess
-

@@ -24,8 +24,14 @@ struct PieceName {
 
 // The back-row pieces in the order the starting position lists them.
 constexpr std::array<PieceName, 8> kBackRow{{
-    {King, 1}, {Queen, 1}, {Knight, 1}, {Knight, 2},
-    {Bishop, 1}, {Bishop, 2}, {Rook, 1}, {Rook, 2},
+    {King, 1},
+    {Queen, 1},
+    {Knight, 1},
+    {Knight, 2},
+    {Bishop, 1},
+    {Bishop, 2},
+    {Rook, 1},
+    {Rook, 2},
 }};
 
 }  // namespace
@@ -63,7 +69,8 @@ void MarkStartingPiecesAlive(GameState& state) {
         }
     }
     for (PieceTable* table : {&state.BlackPieces, &state.WhitePieces}) {
-        for (int instance = 1; instance <= 8; ++instance) (*table)[Pawn][instance][Alive] = AliveValue;
+        for (int instance = 1; instance <= 8; ++instance)
+            (*table)[Pawn][instance][Alive] = AliveValue;
         for (const PieceName& piece : kBackRow) {
             (*table)[piece.kind][piece.instance][Alive] = AliveValue;
         }
@@ -83,14 +90,16 @@ void LoadStartingPosition(GameState& state) {
     auto read = [&next] { return StartingPosition[next++]; };
     // Lines 1 to 4: the pawns, Black's then White's.
     for (PieceTable* table : {&state.BlackPieces, &state.WhitePieces}) {
-        for (int instance = 1; instance <= 8; ++instance) (*table)[Pawn][instance][Row] = read();
+        for (int instance = 1; instance <= 8; ++instance)
+            (*table)[Pawn][instance][Row] = read();
         for (int instance = 1; instance <= 8; ++instance) {
             (*table)[Pawn][instance][Column] = read();
         }
     }
     // Lines 5 to 8: the back rows.
     for (PieceTable* table : {&state.BlackPieces, &state.WhitePieces}) {
-        for (const PieceName& piece : kBackRow) (*table)[piece.kind][piece.instance][Row] = read();
+        for (const PieceName& piece : kBackRow)
+            (*table)[piece.kind][piece.instance][Row] = read();
         for (const PieceName& piece : kBackRow) {
             (*table)[piece.kind][piece.instance][Column] = read();
         }

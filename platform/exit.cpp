@@ -2,6 +2,8 @@
 
 namespace chess {
 
-void ExitProgram() { throw ProgramExit{0}; }
+void ExitProgram() {
+    throw ProgramExit{0};
+}
 
 }  // namespace chess

@@ -26,6 +26,8 @@ struct ProgramExit {
 [[noreturn]] void ExitProgram();
 
 // Key strings of the extended keys the game knows.
-inline std::string ExtendedKey(char code) { return std::string(1, '\0') + code; }
+inline std::string ExtendedKey(char code) {
+    return std::string(1, '\0') + code;
+}
 
 }  // namespace chess

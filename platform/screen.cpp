@@ -9,7 +9,9 @@ namespace chess {
 
 namespace {
 
-std::uint8_t ColourIndex(int colour) { return static_cast<std::uint8_t>(colour & 0x0F); }
+std::uint8_t ColourIndex(int colour) {
+    return static_cast<std::uint8_t>(colour & 0x0F);
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
         if (x1 < 0 || x1 >= kWidth) return;
         const int top = std::max(std::min(y1, y2), 0);
         const int bottom = std::min(std::max(y1, y2), kHeight - 1);
-        for (int y = top; y <= bottom; ++y) picture_[y * kWidth + x1] = c;
+        for (int y = top; y <= bottom; ++y)
+            picture_[y * kWidth + x1] = c;
     } else if (y1 == y2) {
         if (y1 < 0 || y1 >= kHeight) return;
         const int left = std::max(std::min(x1, x2), 0);

@@ -16,12 +16,7 @@ protected:
         Place(BlackCode, King, 1, 1, 4);
         Place(BlackCode, Rook, 1, 1, 1);
         Place(BlackCode, Rook, 2, 1, 8);
-        state.SideToMove = side_to_move;
-        state.CursorRow = cursor.row;
-        state.CursorCol = cursor.col;
-        DrawBoardAndPanel(state, screen);
-        DrawAllPieces(state, screen);
-        NeedCycle();
+        Ready(side_to_move, cursor);
     }
     std::array<int, 4> Flags() const {
         return {state.CastleLostBlack1, state.CastleLostBlack8, state.CastleLostWhite1,

@@ -198,6 +198,17 @@ protected:
         state.Pieces(side)[kind][instance] = {AliveValue, row, col};
     }
 
+    // After placing pieces by hand: whose turn, where the cursor is, the
+    // board and pieces drawn afresh, and the next Keys() runs a full cycle.
+    void Ready(int side_to_move, Square cursor) {
+        state.SideToMove = side_to_move;
+        state.CursorRow = cursor.row;
+        state.CursorCol = cursor.col;
+        DrawBoardAndPanel(state, screen);
+        DrawAllPieces(state, screen);
+        NeedCycle();
+    }
+
     void Rebuild() {
         ParkDeadPieces(state);
         RebuildBoardMap(state);

@@ -12,12 +12,7 @@ protected:
         ClearPieces();
         for (const auto& p : pieces)
             Place(p[0], p[1], p[2], p[3], p[4]);
-        state.SideToMove = side_to_move;
-        state.CursorRow = at.row;
-        state.CursorCol = at.col;
-        DrawBoardAndPanel(state, screen);
-        DrawAllPieces(state, screen);
-        NeedCycle();
+        Ready(side_to_move, at);
     }
     // The put-down itself, without the cycle after it.
     void PutDown() { HandleNow("Space"); }

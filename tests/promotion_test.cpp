@@ -17,12 +17,7 @@ protected:
             Place(BlackCode, Pawn, i, 7, i);
         Place(WhiteCode, King, 1, 5, 8);
         Place(BlackCode, King, 1, 4, 1);
-        state.SideToMove = side_to_move;
-        state.CursorRow = cursor.row;
-        state.CursorCol = cursor.col;
-        DrawBoardAndPanel(state, screen);
-        DrawAllPieces(state, screen);
-        NeedCycle();
+        Ready(side_to_move, cursor);
     }
     std::array<int, 3> MapAt(int row, int col) const {
         return {state.BoardMap.at(row, col, PlaneSide), state.BoardMap.at(row, col, PlaneKind),
