@@ -28,6 +28,11 @@ void DrawPiece(const GameState& state, Screen& screen, int row, int column, int 
     DrawSprite(state, screen, row, column, colour, kind);
 }
 
+void PaintOver(GameState& state, Screen& screen, int row, int column) {
+    SquareColourAt(state, row, column);
+    DrawPiece(state, screen, row, column, state.SquareColour, Blank);
+}
+
 void DrawAllPieces(const GameState& state, Screen& screen) {
     for (int row = 1; row <= 8; ++row) {
         for (int column = 1; column <= 8; ++column) {

@@ -18,6 +18,9 @@ extern const std::array<Sprite, 7> SpriteTable;
 // Draws the picture of kind on (row, column) in colour. Nothing while a
 // piece is in hand or for a kind outside 1..7.
 void DrawPiece(const GameState& state, Screen& screen, int row, int column, int colour, int kind);
+// Paints the picture area of (row, column) over in the square's own colour,
+// through SquareColourAt and DrawPiece with Blank.
+void PaintOver(GameState& state, Screen& screen, int row, int column);
 // Every piece that stands on the board, whatever SelectionState holds.
 void DrawAllPieces(const GameState& state, Screen& screen);
 // Redraws, whatever SelectionState holds, every piece in play that stands

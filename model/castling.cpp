@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "display/board.h"
 #include "display/pieces.h"
 
 namespace chess {
@@ -38,7 +37,7 @@ void CompleteCastling(Game& game) {
     GameState& s = game.state;
     if (s.HoverKind != King || std::abs(s.CursorCol - s.FromCol) != 2) return;
     if (s.HoverSide != BlackCode && s.HoverSide != WhiteCode) return;
-    if (s.HoverInstance < 1 || s.HoverInstance > InstanceCount) return;
+    if (!IsPiece(s.HoverKind, s.HoverInstance)) return;
     PieceTable& table = s.Pieces(s.HoverSide);
     const auto& king = table[King][s.HoverInstance];
     if (king[Row] != s.CursorRow || king[Column] != s.CursorCol) return;
@@ -48,8 +47,7 @@ void CompleteCastling(Game& game) {
     const int old_column = toward_1 ? s.FromCol - 3 : s.FromCol + 4;
     const int new_column = toward_1 ? s.FromCol - 1 : s.FromCol + 1;
 
-    SquareColourAt(s, s.FromRow, old_column);
-    DrawPiece(s, game.screen, s.FromRow, old_column, s.SquareColour, Blank);
+    PaintOver(s, game.screen, s.FromRow, old_column);
     DrawPiece(s, game.screen, s.FromRow, new_column, s.HoverSide, Rook);
     table[Rook][rook][Column] = new_column;
     s.BoardMap.at(s.FromRow, old_column, PlaneSide) = EmptyCode;

@@ -44,6 +44,11 @@ inline constexpr int DarkColour = 6;
 
 inline constexpr int TargetSlots = 64;
 
+// Whether (kind, instance) names an entry of a PieceTable.
+constexpr bool IsPiece(int kind, int instance) {
+    return kind >= 1 && kind <= 6 && instance >= 1 && instance <= InstanceCount;
+}
+
 // kind 1..6 x instance 1..InstanceCount x attribute (Alive, Row, Column);
 // index 0 of kind and instance is unused.
 using PieceTable = std::array<std::array<std::array<int, 3>, InstanceCount + 1>, 7>;

@@ -1,23 +1,8 @@
 #include "model/move_execution.h"
 
-#include "display/board.h"
 #include "display/pieces.h"
 
 namespace chess {
-
-namespace {
-
-constexpr bool IsPiece(int kind, int instance) {
-    return kind >= 1 && kind <= 6 && instance >= 1 && instance <= InstanceCount;
-}
-
-// Paints the picture area of a square over in the square's own colour.
-void PaintOver(GameState& state, Screen& screen, int row, int column) {
-    SquareColourAt(state, row, column);
-    DrawPiece(state, screen, row, column, state.SquareColour, Blank);
-}
-
-}  // namespace
 
 void ExecuteMove(Game& game) {
     GameState& s = game.state;

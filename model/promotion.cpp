@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "display/board.h"
 #include "display/pieces.h"
 
 namespace chess {
@@ -45,7 +44,7 @@ void PromotePawn(Game& game) {
     GameState& s = game.state;
     if (s.HoverKind != Pawn || (s.CursorRow != 1 && s.CursorRow != 8)) return;
     if (s.HoverSide != BlackCode && s.HoverSide != WhiteCode) return;
-    if (s.HoverInstance < 1 || s.HoverInstance > InstanceCount) return;
+    if (!IsPiece(s.HoverKind, s.HoverInstance)) return;
     PieceTable& table = s.Pieces(s.HoverSide);
     auto& pawn = table[Pawn][s.HoverInstance];
     if (pawn[Row] != s.CursorRow || pawn[Column] != s.CursorCol) return;
@@ -63,8 +62,7 @@ void PromotePawn(Game& game) {
 
     s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneKind) = choice.kind;
     s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneInstance) = instance;
-    SquareColourAt(s, s.CursorRow, s.CursorCol);
-    DrawPiece(s, game.screen, s.CursorRow, s.CursorCol, s.SquareColour, Blank);
+    PaintOver(s, game.screen, s.CursorRow, s.CursorCol);
     s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneSide) =
         s.HoverSide == BlackCode ? BlackCode : WhiteCode;
 }

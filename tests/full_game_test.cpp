@@ -17,39 +17,18 @@ std::string ReadGame(const std::string& name) {
     return text.str();
 }
 
-struct Piece {
-    int side;
-    int kind;
-    int instance;
-    int row;
-    int col;
-};
-
 class FullGameTest : public GameTest {
 protected:
     // The piece tables hold exactly these pieces alive; every other entry is
     // out of play at row 0, column 0. The map and the picture agree.
-    void ExpectPosition(const std::vector<Piece>& alive) {
-        for (int side : {BlackCode, WhiteCode}) {
-            for (int kind = 1; kind <= 6; ++kind) {
-                for (int i = 1; i <= InstanceCount; ++i) {
-                    std::array<int, 3> want{DeadValue, 0, 0};
-                    for (const Piece& p : alive) {
-                        if (p.side == side && p.kind == kind && p.instance == i) {
-                            want = {AliveValue, p.row, p.col};
-                        }
-                    }
-                    EXPECT_EQ(Entry(side, kind, i), want) << (side == WhiteCode ? "White" : "Black")
-                                                          << " kind " << kind << " instance " << i;
-                }
-            }
-        }
+    void ExpectPosition(const std::vector<PieceAt>& alive) {
+        ExpectTablesHoldOnly(alive);
         for (int row = 1; row <= 8; ++row) {
             for (int col = 1; col <= 8; ++col) {
                 std::array<int, 3> want{EmptyCode, EmptyCode, EmptyCode};
                 int kind = 0;
                 int colour = 0;
-                for (const Piece& p : alive) {
+                for (const PieceAt& p : alive) {
                     if (p.row == row && p.col == col) {
                         want = {p.side, p.kind, p.instance};
                         kind = p.kind;

@@ -95,6 +95,15 @@ struct Square {
     bool operator==(const Square&) const = default;
 };
 
+// A piece in play: its side, kind, instance and square.
+struct PieceAt {
+    int side = 0;
+    int kind = 0;
+    int instance = 0;
+    int row = 0;
+    int col = 0;
+};
+
 inline std::ostream& operator<<(std::ostream& out, const Square& square) {
     return out << "(" << square.row << ", " << square.col << ")";
 }
@@ -320,21 +329,47 @@ protected:
 
     // Every pixel of the outline of (row, col) is in colour.
     ::testing::AssertionResult OutlineIs(int row, int col, int colour) const {
-        const Point c = Corner(row, col);
-        for (int k = 0; k <= SquareSize; ++k) {
-            const Point edge[4] = {{c.x, c.y + k},
-                                   {c.x + k, c.y},
-                                   {c.x + SquareSize, c.y + k},
-                                   {c.x + k, c.y + SquareSize}};
-            for (const Point& p : edge) {
-                if (Px(p.x, p.y) != colour) {
-                    return ::testing::AssertionFailure()
-                           << "outline of (" << row << ", " << col << "): pixel (" << p.x << ", "
-                           << p.y << ") is " << Px(p.x, p.y) << ", expected " << colour;
-                }
+        for (const Point& p : OutlinePoints(row, col)) {
+            if (Px(p.x, p.y) != colour) {
+                return ::testing::AssertionFailure()
+                       << "outline of (" << row << ", " << col << "): pixel (" << p.x << ", " << p.y
+                       << ") is " << Px(p.x, p.y) << ", expected " << colour;
             }
         }
         return ::testing::AssertionSuccess();
+    }
+
+    // The pixels of the outline of (row, col): its four 41-pixel edges.
+    std::vector<Point> OutlinePoints(int row, int col) const {
+        const Point c = Corner(row, col);
+        std::vector<Point> points;
+        for (int k = 0; k <= SquareSize; ++k) {
+            points.insert(points.end(), {{c.x, c.y + k},
+                                         {c.x + k, c.y},
+                                         {c.x + SquareSize, c.y + k},
+                                         {c.x + k, c.y + SquareSize}});
+        }
+        return points;
+    }
+
+    // The piece tables hold exactly these pieces in play; every other entry
+    // is out of play at row 0, column 0.
+    void ExpectTablesHoldOnly(const std::vector<PieceAt>& alive) const {
+        for (int side : {BlackCode, WhiteCode}) {
+            for (int kind = 1; kind <= 6; ++kind) {
+                for (int instance = 1; instance <= InstanceCount; ++instance) {
+                    std::array<int, 3> want{DeadValue, 0, 0};
+                    for (const PieceAt& p : alive) {
+                        if (p.side == side && p.kind == kind && p.instance == instance) {
+                            want = {AliveValue, p.row, p.col};
+                        }
+                    }
+                    EXPECT_EQ(Entry(side, kind, instance), want)
+                        << (side == WhiteCode ? "White" : "Black") << " kind " << kind
+                        << " instance " << instance;
+                }
+            }
+        }
     }
 
 private:

@@ -22,25 +22,16 @@ protected:
         for (int row = 1; row <= 8; ++row) {
             for (int col = 1; col <= 8; ++col) {
                 if (row == state.CursorRow && col == state.CursorCol) continue;
-                const Point c = Corner(row, col);
-                for (int k = 0; k <= SquareSize; ++k) {
-                    const Point edge[4] = {{c.x, c.y + k},
-                                           {c.x + k, c.y},
-                                           {c.x + SquareSize, c.y + k},
-                                           {c.x + k, c.y + SquareSize}};
-                    for (const Point& p : edge) {
-                        const Point cursor = Corner(state.CursorRow, state.CursorCol);
-                        const bool on_vertical =
-                            (p.x == cursor.x || p.x == cursor.x + SquareSize) && p.y >= cursor.y &&
-                            p.y <= cursor.y + SquareSize;
-                        const bool on_horizontal =
-                            (p.y == cursor.y || p.y == cursor.y + SquareSize) && p.x >= cursor.x &&
-                            p.x <= cursor.x + SquareSize;
-                        const bool on_cursor = on_vertical || on_horizontal;
-                        if (!on_cursor && Px(p.x, p.y) != OutlineColour) {
-                            return ::testing::AssertionFailure()
-                                   << "grid pixel " << p.x << "," << p.y << " is " << Px(p.x, p.y);
-                        }
+                for (const Point& p : OutlinePoints(row, col)) {
+                    const Point cursor = Corner(state.CursorRow, state.CursorCol);
+                    const bool on_vertical = (p.x == cursor.x || p.x == cursor.x + SquareSize) &&
+                                             p.y >= cursor.y && p.y <= cursor.y + SquareSize;
+                    const bool on_horizontal = (p.y == cursor.y || p.y == cursor.y + SquareSize) &&
+                                               p.x >= cursor.x && p.x <= cursor.x + SquareSize;
+                    const bool on_cursor = on_vertical || on_horizontal;
+                    if (!on_cursor && Px(p.x, p.y) != OutlineColour) {
+                        return ::testing::AssertionFailure()
+                               << "grid pixel " << p.x << "," << p.y << " is " << Px(p.x, p.y);
                     }
                 }
             }
@@ -203,10 +194,7 @@ TEST_F(MarkersTest, ErasingMarkersKeepsPiecesOnTargetSquaresWhole) {
     Place(BlackCode, King, 1, 5, 2);
     Place(BlackCode, Queen, 1, 8, 8);
     Place(WhiteCode, King, 1, 8, 4);
-    DrawBoardAndPanel(state, screen);
-    DrawAllPieces(state, screen);
-    state.CursorRow = 5;
-    state.CursorCol = 5;
+    Ready(WhiteCode, {5, 5});
     state.ShowMoves = 1;
     ASSERT_EQ(Keys(""), RunEnd::KeysExhausted);
     // The circles cross the pictures' corners.
@@ -230,10 +218,7 @@ TEST_F(MarkersTest, HidingMarkersWithAPieceInHandKeepsTargetPiecesWhole) {
     Place(WhiteCode, Rook, 1, 5, 5);
     Place(BlackCode, Queen, 1, 2, 5);
     Place(BlackCode, King, 1, 5, 8);
-    DrawBoardAndPanel(state, screen);
-    DrawAllPieces(state, screen);
-    state.CursorRow = 5;
-    state.CursorCol = 5;
+    Ready(WhiteCode, {5, 5});
     state.ShowMoves = 1;
     ASSERT_EQ(Keys("Space Up F2"), RunEnd::KeysExhausted);
     EXPECT_EQ(state.SelectionState, 1);

@@ -4,16 +4,8 @@
 namespace chess::test {
 namespace {
 
-struct StartPiece {
-    int side;
-    int kind;
-    int instance;
-    int row;
-    int col;
-};
-
-std::vector<StartPiece> StartingPieces() {
-    std::vector<StartPiece> pieces;
+std::vector<PieceAt> StartingPieces() {
+    std::vector<PieceAt> pieces;
     for (int side : {BlackCode, WhiteCode}) {
         const int back = side == BlackCode ? 1 : 8;
         const int front = side == BlackCode ? 2 : 7;
@@ -35,22 +27,9 @@ class SetupTest : public GameTest {};
 
 TEST_F(SetupTest, StartingPositionPlacesThe32PiecesAndNothingElse) {
     Start();
-    const std::vector<StartPiece> pieces = StartingPieces();
+    const std::vector<PieceAt> pieces = StartingPieces();
     ASSERT_EQ(pieces.size(), 32u);
-    for (int side : {BlackCode, WhiteCode}) {
-        for (int kind = 1; kind <= 6; ++kind) {
-            for (int instance = 1; instance <= InstanceCount; ++instance) {
-                std::array<int, 3> want{DeadValue, 0, 0};
-                for (const StartPiece& p : pieces) {
-                    if (p.side == side && p.kind == kind && p.instance == instance) {
-                        want = {AliveValue, p.row, p.col};
-                    }
-                }
-                EXPECT_EQ(Entry(side, kind, instance), want)
-                    << "side " << side << " kind " << kind << " instance " << instance;
-            }
-        }
-    }
+    ExpectTablesHoldOnly(pieces);
 }
 
 TEST_F(SetupTest, StartingPositionNumbersAreTheBuiltInTable) {
@@ -130,7 +109,7 @@ TEST_F(SetupTest, StateWhenTheMainLoopFirstWaits) {
         }
     }
     // The picture: every starting piece, the cursor box on (4, 4), no markers.
-    for (const StartPiece& p : StartingPieces()) {
+    for (const PieceAt& p : StartingPieces()) {
         EXPECT_TRUE(InteriorIs(p.row, p.col, p.kind, p.side));
     }
     for (int row = 3; row <= 6; ++row) {
