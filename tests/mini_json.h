@@ -14,32 +14,51 @@
 
 namespace chess::test {
 
+struct JsonMember;
+
 struct Json {
     using Array = std::vector<Json>;
-    using Object = std::vector<std::pair<std::string, Json>>;
+    // Members as (name, value) pairs in their order; a struct rather than a
+    // std::pair, which would need Json complete here.
+    using Object = std::vector<JsonMember>;
     std::variant<std::nullptr_t, bool, double, std::string, Array, Object> value;
 
-    bool operator==(const Json& other) const { return value == other.value; }
+    bool operator==(const Json& other) const;
     bool IsNull() const { return std::holds_alternative<std::nullptr_t>(value); }
     double Number() const { return std::get<double>(value); }
     int Int() const { return static_cast<int>(std::get<double>(value)); }
     const std::string& String() const { return std::get<std::string>(value); }
     const Array& Items() const { return std::get<Array>(value); }
-    const Object& Members() const { return std::get<Object>(value); }
+    const Object& Members() const;
     const Json& operator[](std::size_t i) const { return Items().at(i); }
-    const Json& operator[](std::string_view name) const {
-        for (const auto& [key, member] : Members()) {
-            if (key == name) return member;
-        }
-        throw std::out_of_range("no member " + std::string(name));
-    }
-    bool Has(std::string_view name) const {
-        for (const auto& member : Members()) {
-            if (member.first == name) return true;
-        }
-        return false;
-    }
+    const Json& operator[](std::string_view name) const;
+    bool Has(std::string_view name) const;
 };
+
+struct JsonMember {
+    std::string first;
+    Json second;
+    bool operator==(const JsonMember&) const = default;
+};
+
+inline bool Json::operator==(const Json& other) const {
+    return value == other.value;
+}
+inline const Json::Object& Json::Members() const {
+    return std::get<Object>(value);
+}
+inline const Json& Json::operator[](std::string_view name) const {
+    for (const auto& [key, member] : Members()) {
+        if (key == name) return member;
+    }
+    throw std::out_of_range("no member " + std::string(name));
+}
+inline bool Json::Has(std::string_view name) const {
+    for (const auto& member : Members()) {
+        if (member.first == name) return true;
+    }
+    return false;
+}
 
 class JsonReader {
 public:
@@ -101,7 +120,7 @@ private:
             if (Peek() != '"') Fail("expected a member name");
             std::string name = StringValue();
             Expect(':');
-            members.emplace_back(std::move(name), Value());
+            members.push_back(JsonMember{std::move(name), Value()});
             if (Peek() == '}') break;
             Expect(',');
         }

@@ -1,0 +1,64 @@
+// Cost of turning the 640x350 picture into a window's 32-bit pixels.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "control/main_loop.h"
+#include "platform/scripted_keyboard.h"
+#include "platform/viewport.h"
+
+namespace {
+
+using namespace chess;
+
+// The 16 EGA colours as 0x00RRGGBB.
+constexpr std::array<std::uint32_t, 16> kPalette{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// The picture of a started game after its first cycle: board, pieces,
+// panel and cursor box.
+Screen::Picture StartedPicture() {
+    Screen screen;
+    ScriptedKeyboard keys;
+    Game game{screen, keys};
+    StartUp(game);
+    RefreshBoard(game);
+    return screen.picture();
+}
+
+void Scale(benchmark::State& st, int width, int height, PixelLook look) {
+    const Screen::Picture picture = StartedPicture();
+    const Rect rect = FitPicture(width, height, look);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
+    for (auto _ : st) {
+        ScalePicture(picture, kPalette, rect, kPalette[0], pixels.data(), width, height, width);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    const double frame_pixels = static_cast<double>(width) * height;
+    st.SetBytesProcessed(st.iterations() *
+                         static_cast<std::int64_t>(pixels.size() * sizeof(pixels[0])));
+    st.counters["pixels"] =
+        benchmark::Counter(frame_pixels, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Twice the picture with square pixels: the whole 1280x700 window.
+void BM_ScaleSquare2x(benchmark::State& st) {
+    Scale(st, 1280, 700, PixelLook::Square);
+}
+
+// The monitor's 4:3 look filling a 1280x960 window: 2x across, 960/350
+// (about 2.74) down.
+void BM_ScaleMonitor4x3(benchmark::State& st) {
+    Scale(st, 1280, 960, PixelLook::Monitor4x3);
+}
+
+BENCHMARK(BM_ScaleSquare2x);
+BENCHMARK(BM_ScaleMonitor4x3);
+
+}  // namespace

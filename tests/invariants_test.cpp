@@ -1,0 +1,205 @@
+// The invariants themselves: quiet on sound games, and each rule caught
+// when a game is broken on purpose.
+#include "tests/support/invariants.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "tests/game_fixture.h"
+#include "tests/support/checked_game.h"
+
+namespace chess::test {
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+class InvariantsTest : public GameTest {
+protected:
+    std::vector<std::string> Check(CheckPoint point = CheckPoint::AfterRefresh) const {
+        return CheckInvariants(state, screen, point);
+    }
+};
+
+TEST_F(InvariantsTest, HoldAtStartUpAndWithAPieceInHand) {
+    StartAndWait();
+    EXPECT_EQ(Joined(Check()), "");
+    Keys("Down Down Down Space Up F2 F1");  // a white pawn in hand, circles on, board turned
+    ASSERT_EQ(state.SelectionState, 1);
+    EXPECT_EQ(Joined(Check()), "");
+}
+
+struct Breakage {
+    const char* name;
+    std::function<void(GameState&, Screen&)> apply;
+    CheckPoint point;
+    const char* caught;  // part of the fault line
+};
+
+TEST_F(InvariantsTest, EveryRuleCatchesItsBreakage) {
+    const Breakage cases[] = {
+        {"two pieces on a square",
+         [](GameState& s, Screen&) {
+             s.WhitePieces[Pawn][1] = {AliveValue, 5, 5};
+             s.WhitePieces[Pawn][2] = {AliveValue, 5, 5};
+         },
+         CheckPoint::InWait, "two alive pieces on 5,5"},
+        {"alive off the board", [](GameState& s, Screen&) { s.BlackPieces[Rook][1][Column] = 9; },
+         CheckPoint::InWait, "alive off the board"},
+        {"Alive neither alive nor dead",
+         [](GameState& s, Screen&) { s.BlackPieces[Queen][2][Alive] = 2; }, CheckPoint::InWait,
+         "has Alive 2"},
+        {"dead piece left on its square",
+         [](GameState& s, Screen&) { s.BlackPieces[Knight][1][Alive] = DeadValue; },
+         CheckPoint::AfterRefresh, "dead but not parked"},
+        {"map behind the tables", [](GameState& s, Screen&) { s.WhitePieces[Pawn][1][Row] = 5; },
+         CheckPoint::AfterRefresh, "but the tables say"},
+        {"map cell off the board written",
+         [](GameState& s, Screen&) { s.BoardMap.at(9, 4, PlaneSide) = EmptyCode; },
+         CheckPoint::InWait, "off the board holds 100"},
+        {"margin far out written",
+         [](GameState& s, Screen&) { s.BoardMap.at(-10, 20, PlaneInstance) = 3; },
+         CheckPoint::InWait, "map cell -10,20"},
+        {"hover not the piece under the cursor", [](GameState& s, Screen&) { s.HoverKind = Queen; },
+         CheckPoint::AfterRefresh, "hovered piece"},
+        {"target slot past the kind's last",
+         [](GameState& s, Screen&) {
+             s.TargetRows[5] = 3;
+             s.TargetCols[5] = 3;
+         },
+         CheckPoint::InWait, "target slot 5 written for kind 1"},
+        {"target slot 0 written", [](GameState& s, Screen&) { s.TargetRows[0] = 1; },
+         CheckPoint::InWait, "target slot 0"},
+        {"one square in two slots",
+         [](GameState& s, Screen&) {
+             s.TargetRows[4] = s.TargetRows[1];
+             s.TargetCols[4] = s.TargetCols[1];
+         },
+         CheckPoint::InWait, "in slots 1 and 4"},
+        {"counter past the last instance", [](GameState& s, Screen&) { s.KnightCount = 11; },
+         CheckPoint::InWait, "KnightCount is 11"},
+        {"counter below its start", [](GameState& s, Screen&) { s.RookCount = 7; },
+         CheckPoint::InWait, "RookCount is 7"},
+        {"cursor off the board", [](GameState& s, Screen&) { s.CursorCol = 9; }, CheckPoint::InWait,
+         "cursor off"},
+        {"selection state", [](GameState& s, Screen&) { s.SelectionState = 2; }, CheckPoint::InWait,
+         "SelectionState is 2"},
+        {"circles flag", [](GameState& s, Screen&) { s.ShowMoves = -1; }, CheckPoint::InWait,
+         "ShowMoves is -1"},
+        {"side to move", [](GameState& s, Screen&) { s.SideToMove = 1; }, CheckPoint::InWait,
+         "SideToMove is 1"},
+        {"turn offset", [](GameState& s, Screen&) { s.FlipOffset = 8; }, CheckPoint::InWait,
+         "FlipOffset is 8"},
+        {"keys of the other board way", [](GameState& s, Screen&) { s.FlipOffset = 9; },
+         CheckPoint::InWait, "turned board"},
+        {"one key swapped", [](GameState& s, Screen&) { s.NextColKey = "K"; }, CheckPoint::InWait,
+         "upright board"},
+        {"foreign colour on the board",
+         [](GameState&, Screen& shown) { shown.SetPixel(320, 320, 12); }, CheckPoint::InWait,
+         "colour 12 at pixel 320,320 on the board"},
+        {"board colour beside the board",
+         [](GameState&, Screen& shown) { shown.SetPixel(321, 5, DarkColour); }, CheckPoint::InWait,
+         "colour 6 at pixel 321,5 beside it"},
+        {"marker colour in the panel",
+         [](GameState&, Screen& shown) { shown.SetPixel(639, 349, MarkerColour); },
+         CheckPoint::InWait, "colour 14 at pixel 639,349"},
+    };
+    for (const Breakage& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = GameState{};
+        screen = Screen{};
+        StartAndWait();
+        Keys("Down Down Down");  // over a white pawn, whose targets fill slots 1 and 4
+        ASSERT_EQ(Joined(Check(c.point)), "");
+        c.apply(state, screen);
+        const std::string faults = Joined(Check(c.point));
+        EXPECT_NE(faults.find(c.caught), std::string::npos) << faults;
+    }
+}
+
+// A capture leaves its victim on the square and the map as it was until the
+// next cycle: inside the command that is no fault, after the refresh it is.
+TEST_F(InvariantsTest, WaitsAllowWhatTheNextRefreshPutsRight) {
+    StartAndWait();
+    state.BlackPieces[Pawn][3][Alive] = DeadValue;
+    state.WhitePieces[Pawn][1][Row] = 5;
+    EXPECT_EQ(Joined(Check(CheckPoint::InWait)), "");
+    EXPECT_NE(Joined(Check(CheckPoint::AfterRefresh)), "");
+    NeedCycle();
+    Keys("");
+    EXPECT_EQ(Joined(Check(CheckPoint::AfterRefresh)), "");
+}
+
+TEST_F(InvariantsTest, PictureRuleSpansTheWholeScreen) {
+    Screen blank;
+    blank.SetScreenMode(ScreenMode::GraphicsMode);
+    EXPECT_TRUE(CheckPictureColours(blank.picture()).empty());
+    for (int x : {0, 7, 8, 319, 320}) {
+        for (int colour : {0, 6, 7, 10, 11, 14, 15}) {
+            Screen s;
+            s.SetScreenMode(ScreenMode::GraphicsMode);
+            s.SetPixel(x, 320, colour);
+            EXPECT_TRUE(CheckPictureColours(s.picture()).empty()) << x << " " << colour;
+        }
+        for (int colour : {1, 2, 3, 4, 5, 8, 9, 12, 13, 16, 128, 255}) {
+            Screen::Picture picture{};
+            picture[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(colour);
+            EXPECT_FALSE(CheckPictureColours(picture).empty()) << x << " " << colour;
+        }
+    }
+    for (int x : {321, 327, 328, 639}) {
+        Screen s;
+        s.SetScreenMode(ScreenMode::GraphicsMode);
+        s.SetPixel(x, 100, 15);
+        s.SetPixel(100, 349, 15);
+        EXPECT_TRUE(CheckPictureColours(s.picture()).empty()) << x;
+        s.SetPixel(x, 200, 7);
+        EXPECT_FALSE(CheckPictureColours(s.picture()).empty()) << x;
+    }
+}
+
+// The scripted games, checked after every cycle and in every wait.
+TEST(CheckedGameTest, ScriptedGamesKeepEveryRule) {
+    for (const char* name : {"full_game.keys", "midgame.keys"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(CHESS_TEST_DATA_DIR) + "/games/" + name;
+        std::ifstream file(path);
+        ASSERT_TRUE(file) << path;
+        std::stringstream text;
+        text << file.rdbuf();
+        ScriptedKeyboard keys(KeysFromScript(text.str()));
+        CheckedGame game(keys);
+        EXPECT_EQ(Joined(game.Play()), "");
+        EXPECT_EQ(keys.keys_left(), 0u);
+        EXPECT_GT(game.cycles(), 50u);
+    }
+}
+
+// A check that fails inside a command stops the game at that wait and says
+// where.
+TEST(CheckedGameTest, StopsAtTheFirstBrokenWait) {
+    class Spoiler final : public Keyboard {
+    public:
+        const Game* game = nullptr;
+        int polls = 0;
+        std::string PollKey() override {
+            if (++polls > 1) throw KeysExhausted{};
+            game->screen.SetPixel(600, 300, DarkColour);
+            return "\x1b";
+        }
+    } spoiler;
+    CheckedGame game(spoiler);
+    spoiler.game = &game.game();
+    const std::string faults = Joined(game.Play());
+    EXPECT_NE(faults.find("in the exit question of cycle 1"), std::string::npos) << faults;
+    EXPECT_NE(faults.find("colour 6 at pixel 600,300"), std::string::npos) << faults;
+    EXPECT_EQ(spoiler.polls, 1);
+}
+
+}  // namespace
+}  // namespace chess::test
