@@ -10,6 +10,7 @@
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
+    chess::sdl::TolerateEventsToVanishedWindows();
     chess::sdl::PostQuitSignalsToSdl();
     int status = 1;
     try {

@@ -155,10 +155,9 @@ typed="$typed Q"
 type_keys F1
 expect_phase main
 expect_picture promoted-and-turned
-# The window's own keys never reach the game (without a window manager
-# fullscreen cannot happen here, so the picture stays as it is).
-xdotool key F11 F11 alt+Return alt+Return
-expect_picture window-keys-unseen
+# F11 and Alt+Enter are not pressed here: with no window manager SDL's
+# fullscreen requests go unanswered, and on a busy machine the window can be
+# left at the display's size. Their translation is covered by the unit tests.
 # F12: the monitor's 4:3, the window grows to 1280x960 (the game sees nothing).
 xdotool key F12
 expect_picture monitor-look 1280x960+0+0

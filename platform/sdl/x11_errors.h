@@ -1,0 +1,14 @@
+// X11 errors that must not end the program.
+#pragma once
+
+namespace chess::sdl {
+
+// On the X11 video driver: an event sent to a window that no longer exists
+// is dropped instead of ending the program. SDL sends its wake-up events to
+// the game's window on a second connection; when one crosses the window's
+// destruction at exit, Xlib's default handler would end the program with
+// status 1. Every other error goes on to the handler before. Call after the
+// video subsystem has started; elsewhere it does nothing.
+void TolerateEventsToVanishedWindows();
+
+}  // namespace chess::sdl
