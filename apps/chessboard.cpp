@@ -39,12 +39,12 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A board waiting for the next move may let the screen saver run.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    chess::sdl::TolerateEventsToVanishedWindows();
     if (const auto error = chess::sdl::StartVideo()) {
         std::fprintf(stderr, "%s\n", error->c_str());
         SDL_Quit();
         return 1;
     }
-    chess::sdl::TolerateEventsToVanishedWindows();
     chess::sdl::PostQuitSignalsToSdl();
     int status = 1;
     try {

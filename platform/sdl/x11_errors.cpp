@@ -1,9 +1,5 @@
 #include "platform/sdl/x11_errors.h"
 
-#include <SDL.h>
-
-#include <cstring>
-
 #if defined(CHESS_WITH_X11)
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -25,8 +21,6 @@ int DropEventsToVanishedWindows(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void TolerateEventsToVanishedWindows() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
     if (previous_handler != nullptr) return;
     previous_handler = XSetErrorHandler(DropEventsToVanishedWindows);
 }

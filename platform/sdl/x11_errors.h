@@ -3,12 +3,13 @@
 
 namespace chess::sdl {
 
-// On the X11 video driver: an event sent to a window that no longer exists
-// is dropped instead of ending the program. SDL sends its wake-up events to
-// the game's window on a second connection; when one crosses the window's
-// destruction at exit, Xlib's default handler would end the program with
-// status 1. Every other error goes on to the handler before. Call after the
-// video subsystem has started; elsewhere it does nothing.
+// Under X11, an event sent to a window that no longer exists is dropped
+// instead of ending the program. SDL sends its wake-up events to the game's
+// window on a second connection; when one crosses the window's destruction
+// at exit, Xlib's default handler would end the program with status 1. Every
+// other error goes on to the handler before. Call before the video subsystem
+// starts: SDL goes back to the handler it found when it shuts down, which is
+// when such an error is read.
 void TolerateEventsToVanishedWindows();
 
 }  // namespace chess::sdl
