@@ -1,6 +1,7 @@
 // Long games of real moves from a seeded player, every cycle checked: a
 // million keys over the seeds below.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
