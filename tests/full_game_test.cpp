@@ -1,20 +1,12 @@
 // Whole games played from key scripts, checked against what the players
 // would expect to see on the board.
-#include <fstream>
-#include <sstream>
-
 #include "tests/game_fixture.h"
 
 namespace chess::test {
 namespace {
 
 std::string ReadGame(const std::string& name) {
-    const std::string path = std::string(CHESS_TEST_DATA_DIR) + "/games/" + name;
-    std::ifstream file(path);
-    if (!file) throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return ReadTestFile("games/" + name);
 }
 
 class FullGameTest : public GameTest {

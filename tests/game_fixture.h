@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -71,6 +72,24 @@ inline std::string KeyOfToken(std::string_view token) {
         return std::string(token);
     }
     throw std::invalid_argument("unknown key token: " + std::string(token));
+}
+
+// A file of the test data, by its path under tests/.
+inline std::string ReadTestFile(const std::string& relative_path) {
+    const std::string path = std::string(CHESS_TEST_DATA_DIR) + "/" + relative_path;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Fault lines as one text, a line each; empty when there are none.
+inline std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
 }
 
 // White-space separated tokens; '#' starts a comment to the end of the line.

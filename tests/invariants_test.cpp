@@ -2,22 +2,13 @@
 // when a game is broken on purpose.
 #include "tests/support/invariants.h"
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "tests/game_fixture.h"
 #include "tests/support/checked_game.h"
 
 namespace chess::test {
 namespace {
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
 
 class InvariantsTest : public GameTest {
 protected:
@@ -167,12 +158,7 @@ TEST_F(InvariantsTest, PictureRuleSpansTheWholeScreen) {
 TEST(CheckedGameTest, ScriptedGamesKeepEveryRule) {
     for (const char* name : {"full_game.keys", "midgame.keys"}) {
         SCOPED_TRACE(name);
-        const std::string path = std::string(CHESS_TEST_DATA_DIR) + "/games/" + name;
-        std::ifstream file(path);
-        ASSERT_TRUE(file) << path;
-        std::stringstream text;
-        text << file.rdbuf();
-        ScriptedKeyboard keys(KeysFromScript(text.str()));
+        ScriptedKeyboard keys(KeysFromScript(ReadTestFile(std::string("games/") + name)));
         CheckedGame game(keys);
         EXPECT_EQ(Joined(game.Play()), "");
         EXPECT_EQ(keys.keys_left(), 0u);

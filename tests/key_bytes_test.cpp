@@ -3,8 +3,6 @@
 #include "tests/support/key_bytes.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "tests/game_fixture.h"
 #include "tests/support/checked_game.h"
@@ -61,10 +59,8 @@ TEST(KeyBytesTest, SeedScriptsPlayClean) {
         if (entry.path().extension() != ".keys") continue;
         ++seeds;
         SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        const std::vector<std::string> keys = KeysFromScript(text.str());
+        const std::vector<std::string> keys =
+            KeysFromScript(ReadTestFile("fuzz/seeds/" + entry.path().filename().string()));
         EXPECT_EQ(DecodeKeyBytes(EncodeKeyBytes(keys)), keys);
         ScriptedKeyboard keyboard(keys);
         CheckedGame game(keyboard);

@@ -4,22 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "tests/game_fixture.h"
 #include "tests/support/checked_game.h"
 #include "tests/support/move_player.h"
 
-namespace chess {
+namespace chess::test {
 namespace {
 
 constexpr std::uint64_t kKeysPerSeed = 250'000;
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
 
 class SoakTest : public ::testing::TestWithParam<std::uint64_t> {};
 
@@ -62,4 +54,4 @@ TEST_P(SoakTest, RealMovesKeepEveryRule) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1u, 2u, 3u, 20261222u));
 
 }  // namespace
-}  // namespace chess
+}  // namespace chess::test
