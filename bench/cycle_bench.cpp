@@ -13,12 +13,12 @@ namespace {
 
 using namespace chess;
 
-const std::string kUp = ExtendedKey('H');
-const std::string kDown = ExtendedKey('P');
-const std::string kRight = ExtendedKey('M');
-const std::string kLeft = ExtendedKey('K');
-const std::string kF1 = ExtendedKey(';');
-const std::string kF2 = ExtendedKey('<');
+const std::string kUp = ExtendedKey(kUpCode);
+const std::string kDown = ExtendedKey(kDownCode);
+const std::string kRight = ExtendedKey(kRightCode);
+const std::string kLeft = ExtendedKey(kLeftCode);
+const std::string kF1 = ExtendedKey(kF1Code);
+const std::string kF2 = ExtendedKey(kF2Code);
 const std::string kSpace = " ";
 
 struct Bench {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/main_loop.h"
+#include "platform/palette.h"
 #include "platform/scripted_keyboard.h"
 #include "platform/viewport.h"
 
@@ -13,11 +14,7 @@ namespace {
 
 using namespace chess;
 
-// The 16 EGA colours as 0x00RRGGBB.
-constexpr std::array<std::uint32_t, 16> kPalette{
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+constexpr const std::array<std::uint32_t, 16>& kPalette = kEgaPaletteRgb;
 
 // The picture of a started game after its first cycle: board, pieces,
 // panel and cursor box.

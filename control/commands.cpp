@@ -8,12 +8,11 @@
 #include "model/castling.h"
 #include "model/move_execution.h"
 #include "model/promotion.h"
+#include "platform/keys.h"
 
 namespace chess {
 
 namespace {
-
-constexpr char kEsc = 27;
 
 bool IsExtended(const std::string& key, const std::string& code) {
     return key.size() == 2 && key[0] == '\0' && key.compare(1, std::string::npos, code) == 0;
@@ -58,7 +57,7 @@ void AskToLeave(Game& game) {
     std::string answer;
     while (answer.empty())
         answer = game.keyboard.PollKey();
-    if (answer == std::string(1, kEsc)) {
+    if (answer == std::string(1, kEscChar)) {
         game.phase = Phase::Exited;
         screen.SetScreenMode(ScreenMode::TextMode);
         ExitProgram();
@@ -81,13 +80,13 @@ void HandleKey(Game& game) {
         if (s.CursorCol < 8) s.CursorCol += 1;
     } else if (IsExtended(key, s.PrevColKey)) {
         if (s.CursorCol > 1) s.CursorCol -= 1;
-    } else if (IsExtended(key, ";")) {
+    } else if (IsExtendedKey(key, kF1Code)) {
         FlipBoard(game);
-    } else if (IsExtended(key, "<")) {
+    } else if (IsExtendedKey(key, kF2Code)) {
         ToggleMarkers(game);
     } else if (key == " ") {
         PickUpOrPutDown(game);
-    } else if (key == std::string(1, kEsc)) {
+    } else if (key == std::string(1, kEscChar)) {
         if (s.SelectionState == 0) {
             AskToLeave(game);
         } else {
@@ -103,16 +102,16 @@ void FlipBoard(Game& game) {
     game.screen.ClearScreen();
     if (s.FlipOffset == 0) {
         s.FlipOffset = 9;
-        s.PrevRowKey = "P";
-        s.NextRowKey = "H";
-        s.NextColKey = "K";
-        s.PrevColKey = "M";
+        s.PrevRowKey = std::string(1, kDownCode);
+        s.NextRowKey = std::string(1, kUpCode);
+        s.NextColKey = std::string(1, kLeftCode);
+        s.PrevColKey = std::string(1, kRightCode);
     } else if (s.FlipOffset == 9) {
         s.FlipOffset = 0;
-        s.PrevRowKey = "H";
-        s.NextRowKey = "P";
-        s.NextColKey = "M";
-        s.PrevColKey = "K";
+        s.PrevRowKey = std::string(1, kUpCode);
+        s.NextRowKey = std::string(1, kDownCode);
+        s.NextColKey = std::string(1, kRightCode);
+        s.PrevColKey = std::string(1, kLeftCode);
     }
     DrawBoardAndPanel(s, game.screen);
     DrawCursorAndMarkers(s, game.screen);

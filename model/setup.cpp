@@ -1,5 +1,7 @@
 #include "model/setup.h"
 
+#include "platform/keys.h"
+
 namespace chess {
 
 // clang-format off
@@ -52,10 +54,10 @@ void InitGameState(Game& game) {
     s.BishopCount = 2;
     s.RookCount = 8;
     s.FlipOffset = 0;
-    s.PrevRowKey = "H";
-    s.NextRowKey = "P";
-    s.NextColKey = "M";
-    s.PrevColKey = "K";
+    s.PrevRowKey = std::string(1, kUpCode);
+    s.NextRowKey = std::string(1, kDownCode);
+    s.NextColKey = std::string(1, kRightCode);
+    s.PrevColKey = std::string(1, kLeftCode);
     s.ShowMoves = 0;
     s.SideToMove = WhiteCode;
 }

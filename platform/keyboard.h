@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/keys.h"
+
 namespace chess {
 
 class Keyboard {
@@ -24,10 +26,5 @@ struct ProgramExit {
 
 // Ends the program with status 0 by unwinding to the entry point.
 [[noreturn]] void ExitProgram();
-
-// Key strings of the extended keys the game knows.
-inline std::string ExtendedKey(char code) {
-    return std::string(1, '\0') + code;
-}
 
 }  // namespace chess

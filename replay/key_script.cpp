@@ -4,29 +4,11 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/keyboard.h"
+#include "platform/keys.h"
 
 namespace chess {
 
 namespace {
-
-struct NamedKey {
-    std::string_view token;
-    char code;  // scan-code character after NUL, or the character itself
-    bool extended;
-};
-
-constexpr std::array<NamedKey, 25> kNamedKeys{{
-    {"Up", 'H', true},          {"Down", 'P', true},    {"Right", 'M', true},
-    {"Left", 'K', true},        {"F1", ';', true},      {"F2", '<', true},
-    {"F3", '=', true},          {"F4", '>', true},      {"F5", '?', true},
-    {"F6", '@', true},          {"F7", 'A', true},      {"F8", 'B', true},
-    {"F9", 'C', true},          {"F10", 'D', true},     {"Home", 'G', true},
-    {"End", 'O', true},         {"PgUp", 'I', true},    {"PgDn", 'Q', true},
-    {"Ins", 'R', true},         {"Del", 'S', true},     {"Space", ' ', false},
-    {"Esc", '\x1b', false},     {"Enter", '\r', false}, {"Tab", '\t', false},
-    {"Backspace", '\b', false},
-}};
 
 constexpr bool IsSeparator(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -40,9 +22,7 @@ constexpr bool IsPrintable(char c) {
 
 std::optional<std::string> KeyForToken(std::string_view token) {
     for (const NamedKey& named : kNamedKeys) {
-        if (named.token == token) {
-            return named.extended ? ExtendedKey(named.code) : std::string(1, named.code);
-        }
+        if (named.name == token) return named.KeyString();
     }
     if (token.size() == 1 && IsPrintable(token[0]) && token[0] != '#') return std::string(token);
     return std::nullopt;

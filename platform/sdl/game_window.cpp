@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/palette.h"
 #include "platform/sdl/icon.h"
 
 namespace chess::sdl {
@@ -26,7 +27,7 @@ void SetIcon(SDL_Window* window) {
 std::array<std::uint32_t, 16> MapPalette(const SDL_PixelFormat* format) {
     std::array<std::uint32_t, 16> mapped{};
     for (std::size_t i = 0; i < mapped.size(); ++i) {
-        const std::uint32_t rgb = kEgaPalette[i];
+        const std::uint32_t rgb = kEgaPaletteRgb[i];
         mapped[i] = SDL_MapRGB(format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                                static_cast<Uint8>(rgb));
     }

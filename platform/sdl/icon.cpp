@@ -5,15 +5,19 @@
 
 #include "display/pieces.h"
 #include "model/game_state.h"
+#include "platform/palette.h"
 
 namespace chess::sdl {
 
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000;
-constexpr std::uint32_t kDarkSquare = kOpaque | 0xAA5500;  // colour 6
-constexpr std::uint32_t kOutline = kOpaque | 0x000000;     // colour 0
-constexpr std::uint32_t kWhitePiece = kOpaque | 0x55FF55;  // colour 10
+constexpr std::uint32_t Opaque(int colour) {
+    return kOpaque | kEgaPaletteRgb[static_cast<std::size_t>(colour)];
+}
+constexpr std::uint32_t kDarkSquare = Opaque(DarkColour);
+constexpr std::uint32_t kOutline = Opaque(OutlineColour);
+constexpr std::uint32_t kWhitePiece = Opaque(WhiteCode);  // a side's code is its colour
 
 }  // namespace
 

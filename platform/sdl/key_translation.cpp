@@ -1,6 +1,6 @@
 #include "platform/sdl/key_translation.h"
 
-#include "platform/keyboard.h"
+#include "platform/keys.h"
 
 namespace chess::sdl {
 
@@ -15,31 +15,31 @@ bool IsKeypad(SDL_Scancode scancode) {
 // The keypad gives cursor keys while Num Lock is off, and digits while it is
 // on; Shift swaps the two, as on a PC keyboard.
 std::string KeypadKey(SDL_Scancode scancode, Uint16 modifiers) {
-    if (scancode == SDL_SCANCODE_KP_ENTER) return "\r";
+    if (scancode == SDL_SCANCODE_KP_ENTER) return std::string(1, kEnterChar);
     const bool num_lock = (modifiers & KMOD_NUM) != 0;
     const bool shift = (modifiers & KMOD_SHIFT) != 0;
     if (num_lock != shift) return {};  // typing digits: they come as text
     switch (scancode) {
         case SDL_SCANCODE_KP_8:
-            return ExtendedKey('H');
+            return ExtendedKey(kUpCode);
         case SDL_SCANCODE_KP_2:
-            return ExtendedKey('P');
+            return ExtendedKey(kDownCode);
         case SDL_SCANCODE_KP_6:
-            return ExtendedKey('M');
+            return ExtendedKey(kRightCode);
         case SDL_SCANCODE_KP_4:
-            return ExtendedKey('K');
+            return ExtendedKey(kLeftCode);
         case SDL_SCANCODE_KP_7:
-            return ExtendedKey('G');
+            return ExtendedKey(kHomeCode);
         case SDL_SCANCODE_KP_1:
-            return ExtendedKey('O');
+            return ExtendedKey(kEndCode);
         case SDL_SCANCODE_KP_9:
-            return ExtendedKey('I');
+            return ExtendedKey(kPgUpCode);
         case SDL_SCANCODE_KP_3:
-            return ExtendedKey('Q');
+            return ExtendedKey(kPgDnCode);
         case SDL_SCANCODE_KP_0:
-            return ExtendedKey('R');
+            return ExtendedKey(kInsCode);
         case SDL_SCANCODE_KP_PERIOD:
-            return ExtendedKey('S');
+            return ExtendedKey(kDelCode);
         default:
             return {};
     }
@@ -64,42 +64,42 @@ std::string KeyStringForKey(SDL_Scancode scancode, SDL_Keycode key, Uint16 modif
     const bool shift = (modifiers & KMOD_SHIFT) != 0;
     switch (key) {
         case SDLK_UP:
-            return ExtendedKey('H');
+            return ExtendedKey(kUpCode);
         case SDLK_DOWN:
-            return ExtendedKey('P');
+            return ExtendedKey(kDownCode);
         case SDLK_RIGHT:
-            return ExtendedKey('M');
+            return ExtendedKey(kRightCode);
         case SDLK_LEFT:
-            return ExtendedKey('K');
+            return ExtendedKey(kLeftCode);
         case SDLK_HOME:
-            return ExtendedKey('G');
+            return ExtendedKey(kHomeCode);
         case SDLK_END:
-            return ExtendedKey('O');
+            return ExtendedKey(kEndCode);
         case SDLK_PAGEUP:
-            return ExtendedKey('I');
+            return ExtendedKey(kPgUpCode);
         case SDLK_PAGEDOWN:
-            return ExtendedKey('Q');
+            return ExtendedKey(kPgDnCode);
         case SDLK_INSERT:
-            return ExtendedKey('R');
+            return ExtendedKey(kInsCode);
         case SDLK_DELETE:
-            return ExtendedKey('S');
+            return ExtendedKey(kDelCode);
         case SDLK_SPACE:
-            return " ";
+            return std::string(1, kSpaceChar);
         case SDLK_ESCAPE:
-            return "\x1b";
+            return std::string(1, kEscChar);
         case SDLK_RETURN:
-            return "\r";
+            return std::string(1, kEnterChar);
         case SDLK_BACKSPACE:
-            return "\b";
+            return std::string(1, kBackspaceChar);
         // Shift+Tab is the back-tab, another key.
         case SDLK_TAB:
-            return shift ? std::string{} : "\t";
+            return shift ? std::string{} : std::string(1, kTabChar);
         default:
             break;
     }
     // F1..F10 are NUL and ';' to 'D'; with Shift they are other keys.
     if (key >= SDLK_F1 && key <= SDLK_F10 && !shift) {
-        return ExtendedKey(static_cast<char>(';' + (key - SDLK_F1)));
+        return ExtendedKey(static_cast<char>(kF1Code + (key - SDLK_F1)));
     }
     return {};
 }

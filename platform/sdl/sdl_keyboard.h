@@ -15,7 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
-#include "platform/sdl/typematic.h"
+#include "platform/typematic.h"
 
 namespace chess::sdl {
 

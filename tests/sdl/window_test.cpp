@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_keyboard.h"
@@ -79,7 +80,7 @@ protected:
     }
     std::uint32_t Mapped(int colour) const {
         SDL_Surface* surface = SDL_GetWindowSurface(window_.sdl_window());
-        const std::uint32_t rgb = kEgaPalette[static_cast<std::size_t>(colour)];
+        const std::uint32_t rgb = kEgaPaletteRgb[static_cast<std::size_t>(colour)];
         return SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
                           static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
     }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace chess::sdl {
+namespace chess {
 
 class Typematic {
 public:
@@ -44,4 +44,4 @@ private:
     std::uint64_t next_repeat_ = 0;
 };
 
-}  // namespace chess::sdl
+}  // namespace chess

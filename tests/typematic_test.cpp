@@ -1,4 +1,6 @@
-#include "platform/sdl/typematic.h"
+#include "platform/typematic.h"
+
+#include "platform/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +8,12 @@
 #include <string>
 #include <vector>
 
-namespace chess::sdl {
+namespace chess {
 namespace {
 
 constexpr int kUp = 82;
 constexpr int kQ = 20;
-const std::string kUpKey = std::string(1, '\0') + "H";
+const std::string kUpKey = ExtendedKey(kUpCode);
 
 // Polls every millisecond from from_ms to to_ms (exclusive) and returns the
 // times a repeat came.
@@ -87,4 +89,4 @@ TEST(TypematicTest, LatePollGetsOneRepeatNotABurst) {
 }
 
 }  // namespace
-}  // namespace chess::sdl
+}  // namespace chess

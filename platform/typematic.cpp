@@ -1,8 +1,8 @@
-#include "platform/sdl/typematic.h"
+#include "platform/typematic.h"
 
 #include <utility>
 
-namespace chess::sdl {
+namespace chess {
 
 void Typematic::Press(int scancode, std::string key, std::uint64_t now_ms) {
     held_ = true;
@@ -41,4 +41,4 @@ std::string Typematic::Take(std::uint64_t now_ms) {
     return key_;
 }
 
-}  // namespace chess::sdl
+}  // namespace chess
