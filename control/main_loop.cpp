@@ -16,7 +16,8 @@ void StartUp(Game& game) {
     game.state.BlackPieces = PieceTable{};
     game.phase = Phase::Main;
     game.screen.ClearScreen();
-    InitGameState(game);
+    game.screen.SetScreenMode(ScreenMode::GraphicsMode);
+    InitGameState(game.state);
     DrawBoardAndPanel(game.state, game.screen);
     MarkStartingPiecesAlive(game.state);
     LoadStartingPosition(game.state);

@@ -1,7 +1,7 @@
 // Start-up and the main loop.
 #pragma once
 
-#include "model/game.h"
+#include "control/game.h"
 
 namespace chess {
 

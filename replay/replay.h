@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "model/game.h"
+#include "control/game.h"
 #include "platform/screen.h"
 #include "platform/scripted_keyboard.h"
 #include "replay/key_script.h"

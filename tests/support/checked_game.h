@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/game.h"
+#include "control/game.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "tests/support/invariants.h"
