@@ -6,6 +6,7 @@
 set -eu
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
+scripts/check.sh
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 echo "== tests =="
