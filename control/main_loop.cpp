@@ -1,5 +1,9 @@
 #include "control/main_loop.h"
 
+#if CHESS_CHECK_INVARIANTS
+#include "checks/cycle_check.h"
+#endif
+
 #include "control/commands.h"
 #include "display/board.h"
 #include "display/markers.h"
@@ -44,9 +48,15 @@ void WaitForKey(Game& game) {
 }
 
 void MainLoop(Game& game) {
+#if CHESS_CHECK_INVARIANTS
+    CycleCheck check;
+#endif
     StartUp(game);
     for (;;) {
         RefreshBoard(game);
+#if CHESS_CHECK_INVARIANTS
+        check.AfterRefresh(game.state, game.screen);
+#endif
         WaitForKey(game);
     }
 }

@@ -45,6 +45,14 @@ verdict() {
             ;;
         esac
         ;;
+    checks/*)
+        case $header in
+        display/* | control/* | replay/* | apps/* | tests/* | platform/sdl/* | platform/web/* | \
+            platform/keyboard.h | platform/scripted_keyboard.h)
+            echo "checks/ reads the state and the picture alone"
+            ;;
+        esac
+        ;;
     control/*)
         case $header in
         replay/* | apps/* | tests/* | platform/sdl/* | platform/web/*)
@@ -79,7 +87,7 @@ verdict() {
     esac
 }
 
-report=$(find model display control replay apps platform tests bench -type f \
+report=$(find model display checks control replay apps platform tests bench -type f \
     \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cc' -o -name '*.cpp' \) \
     2>/dev/null | sort | while IFS= read -r file; do
     grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" |
