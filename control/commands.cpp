@@ -59,6 +59,7 @@ void PickUpOrPutDown(Game& game) {
             s.SelectionState = 0;
             return;
         }
+        // Each rules half, then what it shows, in the order the player sees.
         if (ExecuteMove(s)) DrawMove(s, game.screen);
         UpdateCastlingRights(s);
         if (const std::optional<RookMove> rook = CompleteCastling(s)) {
