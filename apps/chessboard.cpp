@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "control/main_loop.h"
+#include "control/window_title.h"
 #include "model/game.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
@@ -19,6 +20,7 @@ int Run() {
     chess::sdl::GameWindow window;
     chess::sdl::SdlKeyboard keyboard(screen, window);
     chess::Game game(screen, keyboard);
+    keyboard.SetTitleSource([&game] { return chess::WindowTitle(game.state, game.phase); });
     try {
         chess::MainLoop(game);
     } catch (const chess::ProgramExit& exit) {
