@@ -100,7 +100,7 @@ fs::path ResolveLinks(const fs::path& path) {
 // replaced, the link stays.
 class PendingFile {
 public:
-    explicit PendingFile(std::string path) : path_(std::move(path)), target_(ResolveLinks(path_)) {}
+    explicit PendingFile(std::string path) : path_(std::move(path)), target_(Target(path_)) {}
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile() { Discard(); }
@@ -193,6 +193,14 @@ public:
     }
 
 private:
+    // The file to replace: where the links lead. A device or pipe, say
+    // /dev/stdout, is opened by its own name.
+    static fs::path Target(const std::string& path) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return path;
+        return ResolveLinks(path);
+    }
+
     std::string path_;
     fs::path target_;
     std::string temp_;
@@ -330,20 +338,19 @@ private:
 // through links or not; devices and pipes (say /dev/null twice) are not
 // files to keep apart.
 bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    const fs::path target_a = ResolveLinks(a);
-    const fs::path target_b = ResolveLinks(b);
     struct stat info_a {};
     struct stat info_b {};
-    const bool a_exists = stat(target_a.c_str(), &info_a) == 0;
-    const bool b_exists = stat(target_b.c_str(), &info_b) == 0;
+    const bool a_exists = stat(a.c_str(), &info_a) == 0;
+    const bool b_exists = stat(b.c_str(), &info_b) == 0;
     if (a_exists && b_exists) {
         return S_ISREG(info_a.st_mode) && info_a.st_dev == info_b.st_dev &&
                info_a.st_ino == info_b.st_ino;
     }
     if (a_exists != b_exists) return false;
-    const fs::path full_a = fs::weakly_canonical(fs::absolute(target_a, error), error);
-    const fs::path full_b = fs::weakly_canonical(fs::absolute(target_b, error), error);
+    // Neither is there yet: where would each be made?
+    std::error_code error;
+    const fs::path full_a = fs::weakly_canonical(fs::absolute(ResolveLinks(a), error), error);
+    const fs::path full_b = fs::weakly_canonical(fs::absolute(ResolveLinks(b), error), error);
     return full_a.lexically_normal() == full_b.lexically_normal();
 }
 
