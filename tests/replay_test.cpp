@@ -772,6 +772,17 @@ TEST_F(ReplayTest, ABadTokenLateInALongScriptWritesNothing) {
     EXPECT_EQ(lines.out, "12001\n");
 }
 
+TEST_F(ReplayTest, HelpPrintsTheUsageAndEveryOption) {
+    const ShellResult help = Shell(dir_, "\"$R\" --help 2>/dev/null");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: chessboard-replay", 0), 0u) << help.out;
+    for (const std::string option : {"--keys ", "--keys-file", "--screen", "--state", "--trace"}) {
+        EXPECT_NE(help.out.find("  " + option), std::string::npos) << option;
+    }
+    EXPECT_EQ(Shell(dir_, "\"$R\" --help 2>&1 >/dev/null").out, "");
+    EXPECT_EQ(Entries(), std::set<std::string>{});
+}
+
 TEST(StateJsonTest, StringsEscapeQuotesBackslashesAndControlCharacters) {
     EXPECT_EQ(JsonString(std::string("\0P", 2)), "\"\\u0000P\"");
     EXPECT_EQ(JsonString("\x1b\r\t\b\x7f"), "\"\\u001b\\u000d\\u0009\\u0008\\u007f\"");
