@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages this project needs that are not installed yet.
 # Usage: scripts/install-deps.sh build|test|play
+# With CHESS_NO_INSTALL set it only checks, and fails if any is missing.
 set -eu
 
 build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev"
@@ -19,6 +20,10 @@ for pkg in $wanted; do
     fi
 done
 [ -z "$missing" ] && exit 0
+if [ -n "${CHESS_NO_INSTALL:-}" ]; then
+    echo "error: these packages are missing (CHESS_NO_INSTALL is set, so they are not installed):$missing" >&2
+    exit 1
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""

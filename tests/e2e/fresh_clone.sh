@@ -4,7 +4,7 @@
 # install into a temporary prefix (menu entry, icon, programs), the installed
 # game started under Xvfb and ended with SIGTERM, then the replay tool built
 # alone and the documentation pictures made again as the README makes them.
-# Nothing is installed from the network: the packages are there already.
+# Nothing is installed: play.sh's package check only checks.
 #
 # Usage: fresh_clone.sh SOURCE_DIR
 # Exit status 77 (skipped) only where Xvfb or git is not installed.
@@ -48,6 +48,8 @@ git clone --quiet "$source_dir" "$work/clone"
 cd "$work/clone"
 echo "cloned: $(git log -1 --format='%h %s')"
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
+# The packages are there already: play.sh only checks them.
+export CHESS_NO_INSTALL=1
 
 # Play (without starting the window), then install.
 ./play.sh --build-only >"$work/play.log" 2>&1 || fail "./play.sh --build-only: $(tail -20 "$work/play.log")"
