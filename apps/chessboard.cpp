@@ -3,6 +3,7 @@
 
 #include "control/game.h"
 #include "control/main_loop.h"
+#include "control/window_title.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/quit_signals.h"
@@ -17,6 +18,7 @@ int Run() {
     chess::sdl::GameWindow window;
     chess::sdl::SdlKeyboard keyboard(screen, window);
     chess::Game game(screen, keyboard);
+    keyboard.SetTitleSource([&game] { return chess::WindowTitle(game.state, game.phase); });
     try {
         chess::MainLoop(game);
     } catch (const chess::ProgramExit& exit) {
