@@ -4,7 +4,7 @@
 set -eu
 
 build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev"
-test_pkgs="libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev openbox wmctrl dpkg-dev file lintian appstream desktop-file-utils"
+test_pkgs="libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev openbox wmctrl weston dpkg-dev file lintian appstream desktop-file-utils"
 
 case "${1:-build}" in
     build | play) wanted="$build_pkgs" ;;
