@@ -2,7 +2,11 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
 
+#include "control/chessboard_options.h"
 #include "control/main_loop.h"
 #include "model/game.h"
 #include "platform/screen.h"
@@ -29,9 +33,15 @@ int Run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        std::fprintf(stderr, "chessboard: takes no arguments (\"%s\" given)\n", argv[1]);
+    const auto parsed = chess::ParseChessboardArgs(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* message = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "chessboard: %s (see chessboard --help)\n", message->c_str());
         return 2;
+    }
+    const auto& options = std::get<chess::ChessboardOptions>(parsed);
+    if (options.help) {
+        std::fwrite(chess::kChessboardUsage.data(), 1, chess::kChessboardUsage.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     chess::sdl::BlockQuitSignals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
