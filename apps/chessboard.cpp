@@ -85,20 +85,22 @@ std::unique_ptr<chess::FileJournal> OpenJournal() {
 }
 
 int Run(const chess::ChessboardOptions& options, const std::vector<std::string>& script) {
+    // The journal first: what it has to say comes before the window.
+    std::unique_ptr<chess::FileJournal> journal = OpenJournal();
+    chess::JournalStart start;
+    if (journal) {
+        const bool new_game = options.new_game || options.keys_file.has_value();
+        start = chess::StartJournal(*journal, new_game, kJournalHeader);
+        for (const std::string& line : start.messages)
+            Say(line);
+    }
+
     chess::Screen screen;
     chess::sdl::GameWindow window;
     chess::sdl::SdlKeyboard window_keys(screen, window);
     chess::JournalKeyboard keyboard(window_keys);
-
-    std::unique_ptr<chess::FileJournal> journal = OpenJournal();
-    if (journal) {
-        const bool new_game = options.new_game || options.keys_file.has_value();
-        chess::JournalStart start = chess::StartJournal(*journal, new_game, kJournalHeader);
-        for (const std::string& line : start.messages)
-            Say(line);
-        if (start.journalled) keyboard.SetStore(journal.get());
-        keyboard.Resume(start.resume);
-    }
+    if (start.journalled) keyboard.SetStore(journal.get());
+    keyboard.Resume(start.resume);
     keyboard.Play(script);
 
     for (;;) {
