@@ -48,6 +48,8 @@ fail() {
 # answers, and no X display.
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The key journal goes here; the game below is a new one (--new).
+export XDG_STATE_HOME="$work/state"
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 start_weston() {  # SOCKET LOG ARGS...
@@ -104,7 +106,7 @@ weston_window=$(DISPLAY=$x_display timeout 10 xdotool search --sync --class '^We
 # pixels.
 DISPLAY=$x_display xdotool mousemove --window "$weston_window" 1276 696
 
-WAYLAND_DISPLAY=chess-x11 SDL_VIDEODRIVER=wayland "$chessboard" >"$work/game.log" 2>&1 &
+WAYLAND_DISPLAY=chess-x11 SDL_VIDEODRIVER=wayland "$chessboard" --new >"$work/game.log" 2>&1 &
 game_pid=$!
 
 shot=0
