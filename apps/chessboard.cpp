@@ -19,6 +19,7 @@
 #include "control/chessboard_options.h"
 #include "control/journal.h"
 #include "control/main_loop.h"
+#include "control/window_title.h"
 #include "model/game.h"
 #include "platform/journal_file.h"
 #include "platform/screen.h"
@@ -106,6 +107,7 @@ int Run(const chess::ChessboardOptions& options, const std::vector<std::string>&
     for (;;) {
         chess::Game game(screen, keyboard);
         keyboard.Attach(game);
+        window_keys.SetTitleSource([&game] { return chess::WindowTitle(game.state, game.phase); });
         try {
             chess::MainLoop(game);
         } catch (const chess::ProgramExit& exit) {

@@ -11,13 +11,38 @@
 #include <vector>
 
 #include "model/game.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "platform/scripted_keyboard.h"
 #include "replay/key_script.h"
 
 namespace chess {
 
-// A game on a fixed script of keys. Not copyable: the game refers to the
+// The replay's keyboard: each poll returns the next token's key, from a
+// script in memory or read from a KeyScriptReader as the game asks for it.
+// When the tokens run out the poll throws KeysExhausted; when the reader
+// stops on a bad token or a read error it throws ScriptStopped.
+class ReplayKeyboard final : public Keyboard {
+public:
+    // Called as the game reads a key, before the poll returns it.
+    using ReadHook = std::function<void(std::string_view token)>;
+
+    explicit ReplayKeyboard(KeyScript script) : script_(std::move(script)) {}
+    explicit ReplayKeyboard(KeyScriptReader& reader) : reader_(&reader) {}
+
+    std::string PollKey() override;
+    void SetReadHook(ReadHook hook) { hook_ = std::move(hook); }
+    std::size_t keys_read() const { return read_; }
+
+private:
+    KeyScript script_;
+    KeyScriptReader* reader_ = nullptr;
+    std::size_t read_ = 0;
+    ReadHook hook_;
+};
+
+struct ScriptStopped {};
+
+// A game on a script of keys. Not copyable: the game refers to the
 // session's own screen and keyboard.
 class ReplaySession {
 public:
@@ -25,22 +50,25 @@ public:
     // key's token.
     using ReadHook = std::function<void(const Game& game, std::string_view token)>;
 
+    // The whole script at hand.
     explicit ReplaySession(KeyScript script);
+    // Tokens read as the game asks for them; the reader must outlive Run.
+    explicit ReplaySession(KeyScriptReader& reader);
     ReplaySession(const ReplaySession&) = delete;
     ReplaySession& operator=(const ReplaySession&) = delete;
 
     // Runs from start-up until the keys run out (the game stays in the wait
-    // that found none) or the game exits (phase Exited). Runs once.
-    void Run(const ReadHook& on_read = {});
+    // that found none) or the game exits (phase Exited). Runs once. Returns
+    // false when the reader stopped on a bad token or a read error instead.
+    bool Run(const ReadHook& on_read = {});
 
     const Game& game() const { return game_; }
     const Screen& screen() const { return screen_; }
     std::size_t keys_read() const { return keyboard_.keys_read(); }
 
 private:
-    KeyScript script_;
     Screen screen_;
-    ScriptedKeyboard keyboard_;
+    ReplayKeyboard keyboard_;
     Game game_;
 };
 
@@ -62,10 +90,18 @@ inline constexpr std::string_view kReplayUsage =
 std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::string>& args);
 
 // The whole tool. Exit status 0 after a run, 1 when the keys file cannot be
-// read or an output cannot be written, 2 for a usage error or an unknown key
-// token. On any failure no output file is left. `in` is read for
-// `--keys-file -`; messages go to `err`, the usage for --help to `out`.
+// read or an output cannot be written, 2 for a usage error, an output that
+// is the keys file, or an unknown key token. On any failure no output file
+// is written. `in` is read for `--keys-file -`; messages go to `err`, the
+// usage for --help to `out`. The script is read twice, first to check every
+// token, then to play it; a script that cannot be read again (a pipe, the
+// stream) is kept in a temporary file meanwhile, so memory stays the same
+// whatever its length.
 int RunReplay(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+              std::ostream& err);
+// The same, reading `--keys-file -` from the file descriptor `in_fd` (the
+// program's standard input), whose read errors are reported as such.
+int RunReplay(const std::vector<std::string>& args, int in_fd, std::ostream& out,
               std::ostream& err);
 
 }  // namespace chess

@@ -9,6 +9,8 @@
 
 #include "platform/palette.h"
 #include "platform/sdl/icon.h"
+#include "platform/sdl/x11_errors.h"
+#include "platform/sdl/x11_title.h"
 
 namespace chess::sdl {
 
@@ -48,6 +50,7 @@ GameWindow::GameWindow() {
     }
     SDL_SetWindowMinimumSize(window_, Screen::kWidth / 4, Screen::kHeight / 4);
     SetIcon(window_);
+    QuitWhenDestroyed(window_);
     // SDL's Wayland and KMSDRM drivers have no window surface of their own:
     // there SDL gives one only through a renderer of its choosing, decided at
     // the first request, and without one the window would stay black.
@@ -106,6 +109,11 @@ void GameWindow::Present(const Screen::Picture& picture) {
 
 void GameWindow::Reshow() {
     SDL_UpdateWindowSurface(window_);
+}
+
+void GameWindow::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+    SetUtf8TitleX11(window_, title);
 }
 
 void GameWindow::ToggleFullscreen() {

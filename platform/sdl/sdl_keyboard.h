@@ -10,7 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -28,12 +31,18 @@ public:
 
     std::string PollKey() override;
 
+    // What the window's title should say now; asked at every poll, and the
+    // title is set only when the answer changes.
+    using TitleSource = std::function<std::string_view()>;
+    void SetTitleSource(TitleSource source) { title_source_ = std::move(source); }
+
     // One event, as PollKey handles it; exposed for tests.
     void Handle(const SDL_Event& event, std::uint64_t now_ms);
     bool quit_requested() const { return quit_; }
 
 private:
     void PresentIfChanged();
+    void RetitleIfChanged();
     void WaitForEvents();
     void Queue(std::string key);
     std::string Pop();
@@ -42,6 +51,8 @@ private:
     GameWindow& window_;
     Typematic typematic_;
     std::deque<std::string> queue_;
+    TitleSource title_source_;
+    std::string shown_title_;
     std::uint64_t shown_generation_ = 0;
     bool shown_ = false;
     bool reshow_ = false;

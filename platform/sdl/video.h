@@ -16,6 +16,11 @@ bool IsHeadlessDriver(std::string_view driver);
 // prints a complaint of its own before failing.
 bool WaylandReachable(const char* xdg_runtime_dir, const char* wayland_display);
 
+// The one line for the user when no display answered, naming the ones
+// tried (each argument the environment variable's value, or null).
+std::string NoDisplayMessage(const char* display, const char* wayland_display,
+                             const char* xdg_runtime_dir);
+
 // Starts SDL's video and events: on the driver SDL_VIDEODRIVER names if it
 // is set, else on the first real display SDL can reach. Returns a one-line
 // message for the user when there is none.

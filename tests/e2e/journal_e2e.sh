@@ -73,7 +73,7 @@ window=""
 start_game() {  # [ARGUMENT...]
     "$chessboard" "$@" >"$work/game.log" 2>&1 &
     game_pid=$!
-    window=$(timeout 10 xdotool search --all --sync --pid "$game_pid" --name '^Chess Program$' | head -n1) ||
+    window=$(timeout 10 xdotool search --all --sync --pid "$game_pid" --name '^Chess Program' | head -n1) ||
         fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
     xdotool windowfocus --sync "$window"
 }
@@ -246,7 +246,7 @@ expect_picture sigterm-resumed
 # 4. A second chessboard leaves the first one's journal alone.
 "$chessboard" >"$work/second.log" 2>&1 &
 second_pid=$!
-timeout 10 xdotool search --all --sync --pid "$second_pid" --name '^Chess Program$' >/dev/null ||
+timeout 10 xdotool search --all --sync --pid "$second_pid" --name '^Chess Program' >/dev/null ||
     fail "the second chessboard opened no window: $(cat "$work/second.log")"
 { [ "$(wc -l <"$work/second.log")" = 1 ] && grep -q "another chessboard is using the journal" "$work/second.log"; } ||
     fail "the second chessboard did not say it is not journalled: $(cat "$work/second.log")"
