@@ -1,15 +1,17 @@
 #!/bin/sh
 # Installs the Debian packages this project needs that are not installed yet.
-# Usage: scripts/install-deps.sh build|test|play
+# Usage: scripts/install-deps.sh build|test|play|package
 set -eu
 
 build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev"
+package_pkgs="dpkg-dev file"
 test_pkgs="libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev openbox wmctrl weston dpkg-dev file lintian appstream desktop-file-utils"
 
 case "${1:-build}" in
     build | play) wanted="$build_pkgs" ;;
+    package) wanted="$build_pkgs $package_pkgs" ;;
     test) wanted="$build_pkgs $test_pkgs" ;;
-    *) echo "usage: $0 build|test|play" >&2; exit 2 ;;
+    *) echo "usage: $0 build|test|play|package" >&2; exit 2 ;;
 esac
 
 missing=""
