@@ -105,6 +105,9 @@ weston_window=$(DISPLAY=$x_display timeout 10 xdotool search --sync --class '^We
 # right corner, where the picture is black and the check leaves out 16x16
 # pixels.
 DISPLAY=$x_display xdotool mousemove --window "$weston_window" 1276 696
+# Weston's window takes the X keyboard focus before the game opens: a focus
+# moved later goes out and in again, and Weston can be left without it.
+DISPLAY=$x_display xdotool windowfocus --sync "$weston_window"
 
 WAYLAND_DISPLAY=chess-x11 SDL_VIDEODRIVER=wayland "$chessboard" --new >"$work/game.log" 2>&1 &
 game_pid=$!
@@ -134,7 +137,6 @@ expect_picture() {  # NAME
 expect_picture start
 # Keys through Weston's seat: White's pawn of column 4 two squares up, and
 # the board turned.
-DISPLAY=$x_display xdotool windowfocus --sync "$weston_window"
 for key in KP_Down KP_Down KP_Down space KP_Up KP_Up space F1; do
     DISPLAY=$x_display xdotool key --delay 30 "$key"
 done
