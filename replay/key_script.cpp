@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <limits>
 #include <utility>
 
 #include "platform/keys.h"
@@ -22,6 +23,10 @@ constexpr bool IsSeparator(char c) {
 
 constexpr bool IsPrintable(char c) {
     return c >= '!' && c <= '~';
+}
+
+int Clamped(std::int64_t count) {
+    return static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
 }
 
 // At most this many characters of a bad token are shown.
@@ -103,8 +108,8 @@ KeyScriptReader::Status KeyScriptReader::Next() {
     if (done_) return *done_;
     token_.clear();
     token_length_ = 0;
-    int start_line = 0;
-    int start_column = 0;
+    std::int64_t start_line = 0;
+    std::int64_t start_column = 0;
     for (;;) {
         if (pos_ == end_ && !Refill()) {
             if (done_) return *done_;  // a read error, even inside a token
@@ -136,12 +141,12 @@ KeyScriptReader::Status KeyScriptReader::Next() {
     }
 }
 
-KeyScriptReader::Status KeyScriptReader::FinishToken(int line, int column) {
+KeyScriptReader::Status KeyScriptReader::FinishToken(std::int64_t line, std::int64_t column) {
     ++tokens_;
     std::optional<std::string> key;
     if (token_length_ == token_.size()) key = KeyForToken(token_);
     if (!key) {
-        bad_ = KeyScriptError{token_, tokens_, line, column,
+        bad_ = KeyScriptError{token_, Clamped(tokens_), Clamped(line), Clamped(column),
                               token_length_ > token_.size() ? token_length_ : 0};
         done_ = Status::BadToken;
         return Status::BadToken;

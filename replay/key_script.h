@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -24,7 +25,8 @@ struct KeyScript {
     std::vector<std::string> keys;    // the key string of each token
 };
 
-// A token that names no key, and where it stands (all counted from 1).
+// A token that names no key, and where it stands (all counted from 1; a
+// count past INT_MAX is given as INT_MAX).
 struct KeyScriptError {
     // The token as written; of a longer one, its first kKeptTokenBytes bytes.
     std::string token;
@@ -105,11 +107,11 @@ public:
     // Why the source could not be read, after ReadFailed.
     const std::string& read_error() const { return source_.error(); }
     // Tokens found so far, a bad one included.
-    int tokens_read() const { return tokens_; }
+    std::int64_t tokens_read() const { return tokens_; }
 
 private:
     bool Refill();
-    Status FinishToken(int line, int column);
+    Status FinishToken(std::int64_t line, std::int64_t column);
 
     KeySource& source_;
     std::vector<char> buffer_ = std::vector<char>(64 * 1024);
@@ -117,9 +119,10 @@ private:
     std::size_t end_ = 0;
     std::optional<Status> done_;
     bool in_comment_ = false;
-    int line_ = 1;
-    int column_ = 0;  // of the byte read last
-    int tokens_ = 0;
+    // Counted wide: a script of billions of bytes on one line is still read.
+    std::int64_t line_ = 1;
+    std::int64_t column_ = 0;  // of the byte read last
+    std::int64_t tokens_ = 0;
     std::string token_;
     std::size_t token_length_ = 0;
     std::string key_;

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "control/main_loop.h"
+#include "platform/keys.h"
 #include "platform/scripted_keyboard.h"
 #include "replay/png_writer.h"
 #include "replay/state_json.h"
@@ -396,7 +397,7 @@ int Replay(const std::vector<std::string>& args, StandardInput standard_input, s
     if (const auto* problem = std::get_if<std::string>(&parsed)) return Usage(err, *problem);
     const ReplayOptions& options = std::get<ReplayOptions>(parsed);
     if (options.help) {
-        out << kReplayUsage;
+        out << kReplayUsage << '\n' << ReplayHelp();
         return 0;
     }
 
@@ -505,6 +506,33 @@ int Replay(const std::vector<std::string>& args, StandardInput standard_input, s
 }
 
 }  // namespace
+
+std::string ReplayHelp() {
+    std::string names;
+    for (const NamedKey& named : kNamedKeys) {
+        if (!names.empty()) names += names.size() - names.rfind('\n') > 60 ? "\n    " : " ";
+        names += named.name;
+    }
+    return "Runs the chess board from start-up on a script of keys, headless, and writes\n"
+           "what it shows and holds at the end.\n"
+           "\n"
+           "  --keys TEXT          the keys, as tokens separated by white space\n"
+           "  --keys-file FILE     the keys from FILE (- for standard input)\n"
+           "  --screen OUT.png     the 640x350 picture, a PNG in the 16 EGA colours\n"
+           "  --state OUT.json     the game's state as one JSON object\n"
+           "  --trace OUT.jsonl    one JSON line per key as the game reads it\n"
+           "  --help               this text\n"
+           "\n"
+           "Tokens: one printable character but space and # (as typed: Q and q differ),\nor one "
+           "of\n    " +
+           names +
+           "\n"
+           "# starts a comment that runs to the end of the line.\n"
+           "\n"
+           "Exit status: 0 after a run; 1 when the keys cannot be read or an output cannot\n"
+           "be written; 2 for a usage error, an unknown key token or an output that is the\n"
+           "keys file. On any failure no output file is written.\n";
+}
 
 std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::string>& args) {
     using Result = std::variant<ReplayOptions, std::string>;

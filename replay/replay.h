@@ -85,6 +85,10 @@ inline constexpr std::string_view kReplayUsage =
     "usage: chessboard-replay (--keys TEXT | --keys-file FILE) [--screen OUT.png] "
     "[--state OUT.json] [--trace OUT.jsonl]\n";
 
+// What --help prints after the usage: what each option does, the key
+// tokens and the exit status.
+std::string ReplayHelp();
+
 // The options, or what is wrong with the command line. `args` excludes the
 // program name.
 std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::string>& args);

@@ -131,6 +131,51 @@ std::string PromotionScript() {
     return script.text();
 }
 
+// Runs the tool as a user who is not root (nobody) when the test runs as
+// root, so that permissions count: its status and its messages.
+struct UserResult {
+    int code = -1;
+    std::string err;
+};
+
+UserResult RunAsUser(const std::vector<std::string>& args) {
+    if (geteuid() != 0) {
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = RunReplay(args, in, out, err);
+        return {code, err.str()};
+    }
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return {-1, "no pipe"};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe_fds[0]);
+        int code = 99;
+        if (setgid(65534) == 0 && setuid(65534) == 0) {
+            std::istringstream in;
+            std::ostringstream out;
+            std::ostringstream err;
+            code = RunReplay(args, in, out, err);
+            const std::string text = err.str();
+            if (write(pipe_fds[1], text.data(), text.size()) < 0) code = 98;
+        }
+        _exit(code);
+    }
+    close(pipe_fds[1]);
+    UserResult result;
+    std::array<char, 1024> buffer{};
+    ssize_t count = 0;
+    while ((count = read(pipe_fds[0], buffer.data(), buffer.size())) > 0) {
+        result.err.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
 class ReplayTest : public ::testing::Test {
 protected:
     struct Result {
@@ -494,10 +539,14 @@ TEST_F(ReplayTest, UnwritableOutputFailsAndLeavesNoOutputAtAll) {
 }
 
 TEST_F(ReplayTest, ReadOnlyFolderLeavesNoOutput) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
+    // Root may write into a read-only folder: as root, the tool runs as nobody.
+    fs::permissions(dir_, fs::perms::all);
     fs::create_directory(P("ro"));
-    fs::permissions(P("ro"), fs::perms::owner_read | fs::perms::owner_exec);
-    const Result result = Run({"--keys", "", "--state", P("s.json"), "--screen", P("ro/p.png")});
+    fs::permissions(P("ro"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    const UserResult result =
+        RunAsUser({"--keys", "", "--state", P("s.json"), "--screen", P("ro/p.png")});
     fs::permissions(P("ro"), fs::perms::owner_all);
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("cannot write " + P("ro/p.png") + ": Permission denied"),
@@ -603,51 +652,6 @@ TEST_F(ReplayTest, AnOutputThatIsTheKeysFileIsRefused) {
         << piped.out;
     EXPECT_EQ(ReadAll(P("game.keys")), script);
     EXPECT_EQ(Entries(), before);
-}
-
-// Runs the tool as a user who is not root (nobody) when the test runs as
-// root, so that permissions count: its status and its messages.
-struct UserResult {
-    int code = -1;
-    std::string err;
-};
-
-UserResult RunAsUser(const std::vector<std::string>& args) {
-    if (geteuid() != 0) {
-        std::istringstream in;
-        std::ostringstream out;
-        std::ostringstream err;
-        const int code = RunReplay(args, in, out, err);
-        return {code, err.str()};
-    }
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return {-1, "no pipe"};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipe_fds[0]);
-        int code = 99;
-        if (setgid(65534) == 0 && setuid(65534) == 0) {
-            std::istringstream in;
-            std::ostringstream out;
-            std::ostringstream err;
-            code = RunReplay(args, in, out, err);
-            const std::string text = err.str();
-            if (write(pipe_fds[1], text.data(), text.size()) < 0) code = 98;
-        }
-        _exit(code);
-    }
-    close(pipe_fds[1]);
-    UserResult result;
-    std::array<char, 1024> buffer{};
-    ssize_t count = 0;
-    while ((count = read(pipe_fds[0], buffer.data(), buffer.size())) > 0) {
-        result.err.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    close(pipe_fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
 }
 
 // A file the user may not write is not replaced behind their back (the
@@ -770,6 +774,17 @@ TEST_F(ReplayTest, ABadTokenLateInALongScriptWritesNothing) {
     const ShellResult lines =
         Shell(dir_, "head -n 3000 good.keys | \"$R\" --keys-file - --trace /dev/stdout | wc -l");
     EXPECT_EQ(lines.out, "12001\n");
+}
+
+TEST_F(ReplayTest, HelpPrintsTheUsageAndEveryOption) {
+    const ShellResult help = Shell(dir_, "\"$R\" --help 2>/dev/null");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: chessboard-replay", 0), 0u) << help.out;
+    for (const std::string option : {"--keys ", "--keys-file", "--screen", "--state", "--trace"}) {
+        EXPECT_NE(help.out.find("  " + option), std::string::npos) << option;
+    }
+    EXPECT_EQ(Shell(dir_, "\"$R\" --help 2>&1 >/dev/null").out, "");
+    EXPECT_EQ(Entries(), std::set<std::string>{});
 }
 
 TEST(StateJsonTest, StringsEscapeQuotesBackslashesAndControlCharacters) {

@@ -112,8 +112,9 @@ void GameWindow::Reshow() {
 }
 
 void GameWindow::SetTitle(const std::string& title) {
-    SDL_SetWindowTitle(window_, title.c_str());
-    SetUtf8TitleX11(window_, title);
+    // Under X11 SDL's own way converts to the locale first, which fails in
+    // the C locale for anything outside ASCII (and leaks inside Xlib).
+    if (!SetUtf8TitleX11(window_, title)) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void GameWindow::ToggleFullscreen() {

@@ -39,8 +39,8 @@ int DropEventsToVanishedWindows(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void TolerateEventsToVanishedWindows() {
-    if (previous_handler != nullptr) return;
-    previous_handler = XSetErrorHandler(DropEventsToVanishedWindows);
+    const XErrorHandler current = XSetErrorHandler(DropEventsToVanishedWindows);
+    if (current != DropEventsToVanishedWindows) previous_handler = current;
 }
 
 void QuitWhenDestroyed(SDL_Window* window) {
@@ -48,7 +48,11 @@ void QuitWhenDestroyed(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return;
     if (info.subsystem != SDL_SYSWM_X11) return;
-    watched_window = info.info.x11.window;
+    QuitWhenX11WindowDestroyed(info.info.x11.window);
+}
+
+void QuitWhenX11WindowDestroyed(unsigned long window_id) {
+    watched_window = window_id;
     quit_posted = false;
 }
 
@@ -56,6 +60,7 @@ void QuitWhenDestroyed(SDL_Window* window) {
 
 void TolerateEventsToVanishedWindows() {}
 void QuitWhenDestroyed(SDL_Window*) {}
+void QuitWhenX11WindowDestroyed(unsigned long) {}
 
 #endif
 

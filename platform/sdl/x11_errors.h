@@ -19,5 +19,8 @@ void TolerateEventsToVanishedWindows();
 // the game as the close button does: with a quit event. Nothing under other
 // video drivers.
 void QuitWhenDestroyed(SDL_Window* window);
+// The same for an X11 window by its id (0: none); what QuitWhenDestroyed
+// uses, open to tests.
+void QuitWhenX11WindowDestroyed(unsigned long window_id);
 
 }  // namespace chess::sdl

@@ -11,7 +11,8 @@ namespace chess::sdl {
 // title to the locale's character set first, and in the C locale, which a
 // program gets unless it asks for another, a title outside ASCII fails that
 // and is silently not set. Returns whether it was set (false under other
-// video drivers, where SDL's own setting is used).
+// video drivers, where SDL's own setting is to be used). SDL's idea of the
+// title (SDL_GetWindowTitle) is left as it was.
 bool SetUtf8TitleX11(SDL_Window* window, const std::string& title);
 
 }  // namespace chess::sdl
