@@ -109,7 +109,11 @@ DISPLAY=$x_display xdotool mousemove --window "$weston_window" 1276 696
 # moved later goes out and in again, and Weston can be left without it.
 DISPLAY=$x_display xdotool windowfocus --sync "$weston_window"
 
-WAYLAND_DISPLAY=chess-x11 SDL_VIDEODRIVER=wayland "$chessboard" --new >"$work/game.log" 2>&1 &
+# Under AddressSanitizer, no leak check of this run: libdecor, libwayland and
+# Mesa's driver (unloaded by then, so its frames have no names) keep memory to
+# the end; the X11 runs check the game's own.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    WAYLAND_DISPLAY=chess-x11 SDL_VIDEODRIVER=wayland "$chessboard" --new >"$work/game.log" 2>&1 &
 game_pid=$!
 
 shot=0
