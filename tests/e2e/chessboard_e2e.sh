@@ -207,7 +207,7 @@ expect_picture promoted-and-turned
 expect_title "Black to move"
 # F11 and Alt+Enter are not pressed here: with no window manager SDL's
 # fullscreen requests go unanswered, and on a busy machine the window can be
-# left at the display's size. Their translation is covered by the unit tests.
+# left at the display's size. The run under a window manager (6.) presses them.
 # F12: the monitor's 4:3, the window grows to 1280x960 (the game sees nothing).
 xdotool key F12
 expect_picture monitor-look 1280x960+0+0
