@@ -1,37 +1,156 @@
-// chessboard: the game in a window on the desktop.
+// chessboard: the game in a window on the desktop. Every key the game reads
+// is journalled, and a game closed or killed before Esc Esc goes on where it
+// was at the next start.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
 
+#include "control/chessboard_options.h"
 #include "control/game.h"
+#include "control/journal.h"
 #include "control/main_loop.h"
 #include "control/window_title.h"
+#include "platform/journal_file.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/x11_errors.h"
+#include "replay/key_script.h"
 
 namespace {
 
-int Run() {
+constexpr const char* kJournalHeader = "# chessboard " CHESS_VERSION " key journal";
+
+void Say(const std::string& line) {
+    std::fprintf(stderr, "chessboard: %s\n", line.c_str());
+}
+
+// The keys of a --keys-file script, or the exit status after saying why not.
+std::variant<std::vector<std::string>, int> ReadScript(const std::string& path) {
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), {});
+        if (std::cin.bad()) {
+            Say("cannot read the keys from standard input");
+            return 1;
+        }
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        errno = 0;
+        if (!file) {
+            Say(path + ": " + std::strerror(errno != 0 ? errno : ENOENT));
+            return 1;
+        }
+        std::ostringstream content;
+        content << file.rdbuf();
+        if (file.bad()) {
+            Say(path + ": cannot be read");
+            return 1;
+        }
+        text = std::move(content).str();
+    }
+    auto parsed = chess::ParseKeyScript(text);
+    if (const auto* error = std::get_if<chess::KeyScriptError>(&parsed)) {
+        Say((path == "-" ? std::string("standard input") : path) + ": " + chess::Describe(*error));
+        return 2;
+    }
+    return std::move(std::get<chess::KeyScript>(parsed).keys);
+}
+
+// The journal, or nothing (said why) when this game is not journalled.
+std::unique_ptr<chess::FileJournal> OpenJournal() {
+    const auto folder = chess::FileJournal::DefaultFolder();
+    if (!folder) {
+        Say("no home folder to keep the journal in; this game is not journalled");
+        return nullptr;
+    }
+    auto opened = chess::FileJournal::Open(*folder, Say);
+    if (auto* problem = std::get_if<std::string>(&opened)) {
+        Say(*problem + "; this game is not journalled");
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<chess::FileJournal>>(opened));
+}
+
+int Run(const chess::ChessboardOptions& options, const std::vector<std::string>& script) {
+    // The journal first: what it has to say comes before the window.
+    std::unique_ptr<chess::FileJournal> journal = OpenJournal();
+    chess::JournalStart start;
+    if (journal) {
+        const bool new_game = options.new_game || options.keys_file.has_value();
+        start = chess::StartJournal(*journal, new_game, kJournalHeader);
+        for (const std::string& line : start.messages)
+            Say(line);
+    }
+
     chess::Screen screen;
     chess::sdl::GameWindow window;
-    chess::sdl::SdlKeyboard keyboard(screen, window);
-    chess::Game game(screen, keyboard);
-    keyboard.SetTitleSource([&game] { return chess::WindowTitle(game.state, game.phase); });
-    try {
-        chess::MainLoop(game);
-    } catch (const chess::ProgramExit& exit) {
-        return exit.status;
+    chess::sdl::SdlKeyboard window_keys(screen, window);
+    chess::JournalKeyboard keyboard(window_keys);
+    if (start.journalled) keyboard.SetStore(journal.get());
+    keyboard.Resume(start.resume);
+    keyboard.Play(script);
+
+    for (;;) {
+        chess::Game game(screen, keyboard);
+        keyboard.Attach(game);
+        window_keys.SetTitleSource([&game] { return chess::WindowTitle(game.state, game.phase); });
+        try {
+            chess::MainLoop(game);
+        } catch (const chess::ProgramExit& exit) {
+            if (game.phase == chess::Phase::Exited && keyboard.exited_in_resume()) {
+                // The journal holds a game that ended by Esc Esc: it is the
+                // last game, and this one starts anew.
+                keyboard.StopFeeding();
+                keyboard.Close();
+                keyboard.SetStore(nullptr);
+                if (journal) {
+                    if (const auto error = journal->Begin(kJournalHeader)) {
+                        Say(*error + "; this game is not journalled");
+                    } else {
+                        keyboard.SetStore(journal.get());
+                    }
+                }
+                continue;
+            }
+            keyboard.Close();
+            return exit.status;
+        } catch (...) {
+            keyboard.Close();
+            throw;
+        }
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        std::fprintf(stderr, "chessboard: takes no arguments (\"%s\" given)\n", argv[1]);
+    const auto parsed = chess::ParseChessboardArgs(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* message = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "chessboard: %s (see chessboard --help)\n", message->c_str());
         return 2;
+    }
+    const auto& options = std::get<chess::ChessboardOptions>(parsed);
+    if (options.help) {
+        std::fwrite(chess::kChessboardUsage.data(), 1, chess::kChessboardUsage.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    std::vector<std::string> script;
+    if (options.keys_file) {
+        auto read = ReadScript(*options.keys_file);
+        if (const int* status = std::get_if<int>(&read)) return *status;
+        script = std::move(std::get<std::vector<std::string>>(read));
     }
     chess::sdl::BlockQuitSignals();
     chess::sdl::SetStartHints();
@@ -44,7 +163,7 @@ int main(int argc, char** argv) {
     chess::sdl::PostQuitSignalsToSdl();
     int status = 1;
     try {
-        status = Run();
+        status = Run(options, script);
     } catch (const chess::sdl::WindowError& error) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
     }

@@ -1,18 +1,20 @@
 #!/bin/sh
 # Installs the Debian packages this project needs that are not installed yet.
-# Usage: scripts/install-deps.sh build|test|play|check
+# Usage: scripts/install-deps.sh build|test|play|check|package
 # With CHESS_NO_INSTALL set it only checks, and fails if any is missing.
 set -eu
 
 build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev"
 check_pkgs="clang-format shellcheck"
-test_pkgs="$check_pkgs libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev git"
+package_pkgs="dpkg-dev file"
+test_pkgs="$check_pkgs libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev git openbox wmctrl weston dpkg-dev file lintian appstream desktop-file-utils"
 
 case "${1:-build}" in
     build | play) wanted="$build_pkgs" ;;
+    package) wanted="$build_pkgs $package_pkgs" ;;
     test) wanted="$build_pkgs $test_pkgs" ;;
     check) wanted="$check_pkgs" ;;
-    *) echo "usage: $0 build|test|play|check" >&2; exit 2 ;;
+    *) echo "usage: $0 build|test|play|check|package" >&2; exit 2 ;;
 esac
 
 missing=""

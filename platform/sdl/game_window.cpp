@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/palette.h"
@@ -49,6 +51,21 @@ GameWindow::GameWindow() {
     SDL_SetWindowMinimumSize(window_, Screen::kWidth / 4, Screen::kHeight / 4);
     SetIcon(window_);
     QuitWhenDestroyed(window_);
+    // SDL's Wayland and KMSDRM drivers have no window surface of their own:
+    // there SDL gives one only through a renderer of its choosing, decided at
+    // the first request, and without one the window would stay black.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr &&
+        (SDL_strcasecmp(driver, "wayland") == 0 || SDL_strcasecmp(driver, "KMSDRM") == 0)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    }
+    if (SDL_GetWindowSurface(window_) == nullptr) {
+        std::string message = std::string("chessboard: cannot draw into the window: ") +
+                              (SDL_GetError()[0] != '\0' ? SDL_GetError() : "no window surface");
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        throw WindowError{std::move(message)};
+    }
 }
 
 GameWindow::~GameWindow() {

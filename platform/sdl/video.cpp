@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/sdl/wayland_probe.h"
+
 namespace chess::sdl {
 
 namespace {
@@ -71,6 +73,9 @@ void SetStartHints() {
 std::optional<std::string> StartVideo() {
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     if (requested != nullptr && requested[0] != '\0') {
+        if (SDL_strcasecmp(requested, "wayland") == 0) {
+            if (const auto why = WaylandUnusable()) return "chessboard: " + *why;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
         return std::string("chessboard: cannot open the video driver SDL_VIDEODRIVER names (\"") +
                requested + "\"): " + SDL_GetError();
@@ -79,7 +84,8 @@ std::optional<std::string> StartVideo() {
         const char* driver = SDL_GetVideoDriver(i);
         if (driver == nullptr || IsHeadlessDriver(driver)) continue;
         if (SDL_strcasecmp(driver, "wayland") == 0 &&
-            !WaylandReachable(std::getenv("XDG_RUNTIME_DIR"), std::getenv("WAYLAND_DISPLAY"))) {
+            (!WaylandReachable(std::getenv("XDG_RUNTIME_DIR"), std::getenv("WAYLAND_DISPLAY")) ||
+             WaylandUnusable())) {
             continue;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);

@@ -3,10 +3,18 @@
 # window captured with xwd and compared pixel for pixel, after scaling back to
 # 640x350, with what chessboard-replay draws for the same keys.
 #
-# Usage: chessboard_e2e.sh CHESSBOARD CHESSBOARD_REPLAY [X11_CLOSE]
-# Exit status 77 (skipped) only where Xvfb is not installed.
+# Usage: chessboard_e2e.sh [--window-manager] CHESSBOARD CHESSBOARD_REPLAY [X11_CLOSE]
+# With --window-manager the same runs take place under openbox, followed by
+# fullscreen on and off (F11, Alt+Enter) and the window manager's close.
+# Exit status 77 (skipped) only where Xvfb is not installed, or, with
+# --window-manager, openbox or wmctrl.
 set -euo pipefail
 
+window_manager=0
+if [ "${1:-}" = --window-manager ]; then
+    window_manager=1
+    shift
+fi
 chessboard=$1
 replay=$2
 x11_close=${3:-}
@@ -14,6 +22,14 @@ x11_close=${3:-}
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "SKIPPED: Xvfb is not installed (apt-get install xvfb xdotool x11-apps imagemagick)"
     exit 77
+fi
+if [ "$window_manager" = 1 ]; then
+    for tool in openbox wmctrl; do
+        command -v "$tool" >/dev/null 2>&1 || {
+            echo "SKIPPED: $tool is not installed (apt-get install openbox wmctrl)"
+            exit 77
+        }
+    done
 fi
 for tool in xdotool xwd convert compare; do
     command -v "$tool" >/dev/null 2>&1 || {
@@ -24,9 +40,11 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/chessboard-e2e.XXXXXX")
 xvfb_pid=""
+wm_pid=""
 game_pid=""
 cleanup() {
     if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
+    if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     if [ "${keep_work:-0}" = 1 ]; then
@@ -52,7 +70,20 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
+# The key journal goes here; every start below is a new game (--new).
+export XDG_STATE_HOME="$work/state"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+if [ "$window_manager" = 1 ]; then
+    openbox >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        wmctrl -m >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+    wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
+    echo "ok: openbox manages the display"
+fi
 
 # The replay's tokens as X keys: Up and Down from the keypad (Num Lock is
 # off), the other arrows from the main block.
@@ -68,7 +99,7 @@ xkey() {
 
 window=""
 start_game() {
-    "$chessboard" >"$work/game.log" 2>&1 &
+    "$chessboard" --new >"$work/game.log" 2>&1 &
     game_pid=$!
     window=$(timeout 10 xdotool search --sync --name '^Chess Program' | head -n1) ||
         fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
@@ -176,7 +207,7 @@ expect_picture promoted-and-turned
 expect_title "Black to move"
 # F11 and Alt+Enter are not pressed here: with no window manager SDL's
 # fullscreen requests go unanswered, and on a busy machine the window can be
-# left at the display's size. Their translation is covered by the unit tests.
+# left at the display's size. The run under a window manager (6.) presses them.
 # F12: the monitor's 4:3, the window grows to 1280x960 (the game sees nothing).
 xdotool key F12
 expect_picture monitor-look 1280x960+0+0
@@ -240,4 +271,68 @@ expect_exit "xdotool windowclose"
 [ "$(wc -l <"$work/game.log")" -le 1 ] ||
     fail "after windowclose the program printed: $(cat "$work/game.log")"
 echo "ok: windowclose printed at most one line"
+
+[ "$window_manager" = 1 ] || { echo "PASS"; exit 0; }
+
+# 6. Under the window manager: fullscreen on and off, with both keys, from
+#    the window's first size and from one the user gave it; the picture
+#    centred in both looks, and keys reach the game in fullscreen. Then the
+#    window manager's close.
+window_size() {
+    xdotool getwindowgeometry "$window" | awk '/Geometry:/ {print $2}'
+}
+expect_size() {  # WxH WHAT
+    local size=""
+    for _ in $(seq 100); do
+        size=$(window_size)
+        [ "$size" = "$1" ] && { echo "ok: $2: the window is $1"; return 0; }
+        sleep 0.1
+    done
+    fail "$2: the window is $size, not $1"
+}
+# Black outside the picture: GEOMETRY... of the last capture.
+expect_black() {
+    local geometry maxima
+    for geometry in "$@"; do
+        maxima=$(convert "xwd:$work/window.xwd" -crop "$geometry" +repage \
+            -format '%[fx:maxima.r+maxima.g+maxima.b]' info: 2>/dev/null)
+        [ "$maxima" = 0 ] || fail "the bar $geometry beside the picture is not black ($maxima)"
+    done
+}
+full=1920x1080
+start_game
+typed=""
+expect_picture start-wm
+expect_size 1280x700 "opened"
+# F11 from the window's first size, moves typed in fullscreen.
+xdotool key F11
+expect_size "$full" "F11"
+expect_picture fullscreen-start 1920x1050+0+15
+expect_black 1920x15+0+0 1920x15+0+1065
+# shellcheck disable=SC2086
+type_keys $white1 $black1
+expect_picture fullscreen-moves 1920x1050+0+15
+xdotool key F12
+expect_picture fullscreen-monitor-look 1440x1080+240+0
+expect_black 240x1080+0+0 240x1080+1680+0
+type_keys F1
+expect_picture fullscreen-turned 1440x1080+240+0
+xdotool key F12
+expect_picture fullscreen-square-again 1920x1050+0+15
+xdotool key F11
+expect_size 1280x700 "F11 again"
+expect_picture windowed-again
+# Alt+Enter from a size the user gave the window.
+xdotool windowsize --sync "$window" 1000 600
+expect_size 1000x600 "resized"
+expect_picture resized 1000x547+0+26
+xdotool key alt+Return
+expect_size "$full" "Alt+Enter"
+type_keys F1 F2
+expect_picture fullscreen-alt-enter 1920x1050+0+15
+xdotool key alt+Return
+expect_size 1000x600 "Alt+Enter again"
+expect_picture resized-again 1000x547+0+26
+wmctrl -c 'Chess Program'
+expect_exit "the window manager's close"
 echo "PASS"

@@ -304,13 +304,17 @@ TEST(NoDisplayTest, ArgumentsAreRefused) {
 // On a driver the user asked for by name the game runs (in a window no one
 // sees), and SIGINT or SIGTERM ends it with status 0 while it waits.
 TEST(NoDisplayTest, DummyDriverOnRequestRunsAndEndsOnSignals) {
+    // The key journal in a folder of this test's own.
+    std::string state = "/tmp/window-test-state.XXXXXX";
+    ASSERT_NE(mkdtemp(state.data()), nullptr);
     for (const char* signal : {"TERM", "INT"}) {
-        const RunResult result =
-            RunCommand(std::string("SDL_VIDEODRIVER=dummy timeout --preserve-status -s ") + signal +
-                       " 1 " + CHESSBOARD_EXE);
+        const RunResult result = RunCommand("XDG_STATE_HOME=" + state +
+                                            " SDL_VIDEODRIVER=dummy timeout --preserve-status -s " +
+                                            signal + " 1 " + CHESSBOARD_EXE);
         EXPECT_EQ(result.status, 0) << signal << "\n" << result.output;
         EXPECT_EQ(result.output, "") << signal;
     }
+    RunCommand("rm -rf " + state);
 }
 
 }  // namespace
