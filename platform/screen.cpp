@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/font8x14.h"
 
@@ -25,13 +26,40 @@ void Screen::ClearScreen() {
     // Each mode has its own memory: clearing the text screen leaves the
     // last graphics picture as it was.
     if (mode_ == ScreenMode::GraphicsMode) {
-        picture_.fill(0);
+        for (int y = 0; y < kHeight; ++y) {
+            const auto row = picture_.begin() + y * kWidth;
+            const auto first =
+                std::find_if(row, row + kWidth, [](std::uint8_t p) { return p != 0; });
+            if (first == row + kWidth) continue;
+            const auto last = std::find_if(std::make_reverse_iterator(row + kWidth),
+                                           std::make_reverse_iterator(first),
+                                           [](std::uint8_t p) { return p != 0; });
+            NoteChange(y, static_cast<int>(first - row), static_cast<int>(last.base() - row));
+            std::fill(first, last.base(), std::uint8_t{0});
+        }
     } else {
         text_.fill(' ');
+        ++generation_;
     }
     text_row_ = 1;
     text_col_ = 1;
+}
+
+void Screen::NoteChange(int y, int left, int right) {
+    Span& span = changes_.rows[static_cast<std::size_t>(y)];
+    span.left = std::min(span.left, left);
+    span.right = std::max(span.right, right);
+    changes_.top = std::min(changes_.top, y);
+    changes_.bottom = std::max(changes_.bottom, y + 1);
     ++generation_;
+}
+
+void Screen::ForgetChanges() {
+    for (int y = changes_.top; y < changes_.bottom; ++y) {
+        changes_.rows[static_cast<std::size_t>(y)] = Span{};
+    }
+    changes_.top = kHeight;
+    changes_.bottom = 0;
 }
 
 void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
@@ -42,12 +70,22 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
         const int top = std::max(std::min(y1, y2), 0);
         const int bottom = std::min(std::max(y1, y2), kHeight - 1);
         for (int y = top; y <= bottom; ++y)
-            picture_[y * kWidth + x1] = c;
+            Put(x1, y, c);
     } else if (y1 == y2) {
         if (y1 < 0 || y1 >= kHeight) return;
         const int left = std::max(std::min(x1, x2), 0);
         const int right = std::min(std::max(x1, x2), kWidth - 1);
-        if (left <= right) std::fill_n(picture_.begin() + y1 * kWidth + left, right - left + 1, c);
+        if (left > right) return;
+        // Only the part between the first and the last pixel of another
+        // colour changes.
+        const auto row = picture_.begin() + y1 * kWidth;
+        const auto differs = [c](std::uint8_t p) { return p != c; };
+        const auto first = std::find_if(row + left, row + right + 1, differs);
+        if (first == row + right + 1) return;
+        const auto last = std::find_if(std::make_reverse_iterator(row + right + 1),
+                                       std::make_reverse_iterator(first), differs);
+        std::fill(first, last.base(), c);
+        NoteChange(y1, static_cast<int>(first - row), static_cast<int>(last.base() - row));
     } else {
         // Bresenham for the general case; the game itself draws only
         // horizontal and vertical lines.
@@ -72,13 +110,11 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
             }
         }
     }
-    ++generation_;
 }
 
 void Screen::SetPixel(int x, int y, int colour) {
     if (mode_ != ScreenMode::GraphicsMode) return;
     Plot(x, y, ColourIndex(colour));
-    ++generation_;
 }
 
 void Screen::DrawCircle(int cx, int cy, int radius, int colour) {
@@ -105,7 +141,6 @@ void Screen::DrawCircle(int cx, int cy, int radius, int colour) {
             err += 2 * (y - x) + 1;
         }
     }
-    ++generation_;
 }
 
 void Screen::SetTextCursor(int row, int column) {
@@ -124,14 +159,14 @@ void Screen::PrintLine(std::string_view text) {
                     const int x0 = (column - 1) * kCellWidth;
                     const int y0 = (text_row_ - 1) * kCellHeight;
                     for (int gy = 0; gy < kCellHeight; ++gy) {
-                        std::uint8_t* row = &picture_[(y0 + gy) * kWidth + x0];
                         const unsigned bits = glyph[static_cast<std::size_t>(gy)];
                         for (int gx = 0; gx < kCellWidth; ++gx) {
-                            row[gx] = (bits & (0x80u >> gx)) != 0 ? 15 : 0;
+                            Put(x0 + gx, y0 + gy, (bits & (0x80u >> gx)) != 0 ? 15 : 0);
                         }
                     }
                 } else {
                     text_[(text_row_ - 1) * kTextCols + (column - 1)] = ch;
+                    ++generation_;
                 }
             }
             ++column;
@@ -139,7 +174,6 @@ void Screen::PrintLine(std::string_view text) {
     }
     text_row_ = text_row_ + 1;
     text_col_ = 1;
-    ++generation_;
 }
 
 }  // namespace chess

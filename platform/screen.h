@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,6 +23,25 @@ public:
 
     using Picture = std::array<std::uint8_t, kWidth * kHeight>;
     using TextCells = std::array<char, kTextRows * kTextCols>;
+
+    // Pixels left to right..right - 1 of one picture row; empty when left
+    // is not below right.
+    struct Span {
+        int left = kWidth;
+        int right = 0;
+        bool empty() const { return left >= right; }
+        bool operator==(const Span&) const = default;
+    };
+    // Which pixels of the picture changed since the changes were last
+    // forgotten: in each row, the span from its leftmost to its rightmost
+    // changed pixel. Rows top..bottom - 1 hold every changed row. A pixel
+    // painted in the colour it already had is no change.
+    struct Changes {
+        int top = kHeight;
+        int bottom = 0;
+        std::array<Span, kHeight> rows{};
+        bool empty() const { return top >= bottom; }
+    };
 
     // The program starts on the text screen, as DOS leaves it.
     Screen() { text_.fill(' '); }
@@ -55,11 +75,24 @@ public:
     // Counts every change of what is visible, so a window redraws only when
     // the picture changed.
     std::uint64_t generation() const { return generation_; }
+    // What a window must draw again to show the picture as it is now.
+    const Changes& changes() const { return changes_; }
+    // The window showed every change so far.
+    void ForgetChanges();
 
 private:
     void Plot(int x, int y, std::uint8_t colour) {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) picture_[y * kWidth + x] = colour;
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) Put(x, y, colour);
     }
+    // Sets one pixel on the picture, noting it if it changed.
+    void Put(int x, int y, std::uint8_t colour) {
+        std::uint8_t& pixel = picture_[static_cast<std::size_t>(y * kWidth + x)];
+        if (pixel == colour) return;
+        pixel = colour;
+        NoteChange(y, x, x + 1);
+    }
+    // Pixels left..right - 1 of row y changed.
+    void NoteChange(int y, int left, int right);
 
     ScreenMode mode_ = ScreenMode::TextMode;
     Picture picture_{};
@@ -67,6 +100,7 @@ private:
     int text_row_ = 1;
     int text_col_ = 1;
     std::uint64_t generation_ = 0;
+    Changes changes_;
 };
 
 }  // namespace chess
