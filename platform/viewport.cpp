@@ -181,7 +181,10 @@ void ScalePictureArea(const Screen::Picture& picture, std::span<const std::uint3
         }
         const std::uint32_t* lower = line_of(tap.first + 1);
         for (int x = 0; x < span; ++x) {
-            row[x] = Blend(upper[x], lower[x], tap.weight);
+            // Most of a row is the same colour above and below.
+            const std::uint32_t a = upper[x];
+            const std::uint32_t b = lower[x];
+            row[x] = a == b ? a : Blend(a, b, tap.weight);
         }
     }
 }
