@@ -37,21 +37,13 @@ void Screen::ClearScreen() {
             NoteChange(y, static_cast<int>(first - row), static_cast<int>(last.base() - row));
             std::fill(first, last.base(), std::uint8_t{0});
         }
+        runs_.fill({0, kHeight - 1, 0});
     } else {
         text_.fill(' ');
         ++generation_;
     }
     text_row_ = 1;
     text_col_ = 1;
-}
-
-void Screen::NoteChange(int y, int left, int right) {
-    Span& span = changes_.rows[static_cast<std::size_t>(y)];
-    span.left = std::min(span.left, left);
-    span.right = std::max(span.right, right);
-    changes_.top = std::min(changes_.top, y);
-    changes_.bottom = std::max(changes_.bottom, y + 1);
-    ++generation_;
 }
 
 void Screen::ForgetChanges() {
@@ -69,8 +61,39 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
         if (x1 < 0 || x1 >= kWidth) return;
         const int top = std::max(std::min(y1, y2), 0);
         const int bottom = std::min(std::max(y1, y2), kHeight - 1);
-        for (int y = top; y <= bottom; ++y)
-            Put(x1, y, c);
+        if (top > bottom) return;
+        ColumnRun& run = runs_[static_cast<std::size_t>(x1)];
+        const bool over_run = top >= run.top && bottom <= run.bottom;
+        if (over_run && run.colour == c) return;
+        const bool over_other_run = over_run;
+        std::uint8_t* pixel = picture_.data() + top * kWidth + x1;
+        int first_changed = kHeight;
+        int last_changed = -1;
+        for (int y = top; y <= bottom; ++y, pixel += kWidth) {
+            // Over a run of another colour every pixel changes: no need to
+            // look (a board drawn on a cleared screen).
+            if (!over_other_run && *pixel == c) continue;
+            *pixel = c;
+            Span& span = changes_.rows[static_cast<std::size_t>(y)];
+            span.left = std::min(span.left, x1);
+            span.right = std::max(span.right, x1 + 1);
+            first_changed = std::min(first_changed, y);
+            last_changed = y;
+        }
+        if (last_changed >= 0) {
+            changes_.top = std::min(changes_.top, first_changed);
+            changes_.bottom = std::max(changes_.bottom, last_changed + 1);
+            ++generation_;
+            if (!(first_changed > run.bottom || last_changed < run.top)) run = ColumnRun{};
+        }
+        // Now top..bottom is all c: it joins the known run of c it touches.
+        if (run.colour == c && run.top <= run.bottom && top <= run.bottom + 1 &&
+            bottom >= run.top - 1) {
+            run.top = std::min(run.top, top);
+            run.bottom = std::max(run.bottom, bottom);
+        } else {
+            run = {top, bottom, c};
+        }
     } else if (y1 == y2) {
         if (y1 < 0 || y1 >= kHeight) return;
         const int left = std::max(std::min(x1, x2), 0);
@@ -85,7 +108,12 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
         const auto last = std::find_if(std::make_reverse_iterator(row + right + 1),
                                        std::make_reverse_iterator(first), differs);
         std::fill(first, last.base(), c);
-        NoteChange(y1, static_cast<int>(first - row), static_cast<int>(last.base() - row));
+        const auto from = static_cast<int>(first - row);
+        const auto to = static_cast<int>(last.base() - row);
+        for (int x = from; x < to; ++x) {
+            ColumnChanged(x, y1);
+        }
+        NoteChange(y1, from, to);
     } else {
         // Bresenham for the general case; the game itself draws only
         // horizontal and vertical lines.
@@ -160,8 +188,19 @@ void Screen::PrintLine(std::string_view text) {
                     const int y0 = (text_row_ - 1) * kCellHeight;
                     for (int gy = 0; gy < kCellHeight; ++gy) {
                         const unsigned bits = glyph[static_cast<std::size_t>(gy)];
+                        std::uint8_t* row = picture_.data() + (y0 + gy) * kWidth + x0;
+                        int first_changed = kCellWidth;
+                        int last_changed = -1;
                         for (int gx = 0; gx < kCellWidth; ++gx) {
-                            Put(x0 + gx, y0 + gy, (bits & (0x80u >> gx)) != 0 ? 15 : 0);
+                            const std::uint8_t c = (bits & (0x80u >> gx)) != 0 ? 15 : 0;
+                            if (row[gx] == c) continue;
+                            row[gx] = c;
+                            ColumnChanged(x0 + gx, y0 + gy);
+                            first_changed = std::min(first_changed, gx);
+                            last_changed = gx;
+                        }
+                        if (last_changed >= 0) {
+                            NoteChange(y0 + gy, x0 + first_changed, x0 + last_changed + 1);
                         }
                     }
                 } else {

@@ -3,6 +3,7 @@
 // return to at exit. Backends only read the picture; they never draw.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,10 @@ public:
     };
 
     // The program starts on the text screen, as DOS leaves it.
-    Screen() { text_.fill(' '); }
+    Screen() {
+        text_.fill(' ');
+        runs_.fill({0, kHeight - 1, 0});
+    }
 
     // Switches mode; the new screen starts cleared with the text cursor at
     // row 1, column 1. Asking for the current mode changes nothing.
@@ -89,13 +93,36 @@ private:
         std::uint8_t& pixel = picture_[static_cast<std::size_t>(y * kWidth + x)];
         if (pixel == colour) return;
         pixel = colour;
+        ColumnChanged(x, y);
         NoteChange(y, x, x + 1);
     }
+    // Pixel (x, y) changed: column x may no longer be one colour there.
+    void ColumnChanged(int x, int y) {
+        ColumnRun& run = runs_[static_cast<std::size_t>(x)];
+        if (y >= run.top && y <= run.bottom) run = ColumnRun{};
+    }
     // Pixels left..right - 1 of row y changed.
-    void NoteChange(int y, int left, int right);
+    void NoteChange(int y, int left, int right) {
+        Span& span = changes_.rows[static_cast<std::size_t>(y)];
+        span.left = std::min(span.left, left);
+        span.right = std::max(span.right, right);
+        changes_.top = std::min(changes_.top, y);
+        changes_.bottom = std::max(changes_.bottom, y + 1);
+        ++generation_;
+    }
 
     ScreenMode mode_ = ScreenMode::TextMode;
     Picture picture_{};
+    // For each column, rows top..bottom known to be all of one colour.
+    // The game draws every square's outline again each key; a vertical
+    // line over such a run changes nothing and is not looked at pixel by
+    // pixel, which would cost a cache line for each of its rows.
+    struct ColumnRun {
+        int top = 1;
+        int bottom = 0;
+        std::uint8_t colour = 0;
+    };
+    std::array<ColumnRun, kWidth> runs_{};
     TextCells text_{};
     int text_row_ = 1;
     int text_col_ = 1;

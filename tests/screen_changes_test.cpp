@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/game_fixture.h"
 #include "platform/screen.h"
+#include "tests/game_fixture.h"
 
 namespace chess {
 namespace {
@@ -133,6 +133,53 @@ TEST(ScreenChangesTest, ChangesAddUpUntilForgotten) {
     screen.SetPixel(100, 200, 0);
     screen.SetPixel(100, 200, 1);
     EXPECT_EQ(screen.changes().rows[200], (Screen::Span{100, 101}));
+}
+
+// A vertical line over whatever was drawn before, by every way of drawing,
+// in every colour, lands on every one of its pixels.
+TEST(ScreenChangesTest, VerticalLinesSeeEveryEarlierDrawing) {
+    struct Case {
+        const char* name;
+        std::function<void(Screen&)> draw;
+        int colour_under;  // what the line at x 15, y 0..130 finds at y 105
+    };
+    const Case cases[] = {
+        {"a horizontal line", [](Screen& s) { s.DrawLine(0, 105, 30, 105, 9); }, 9},
+        {"a pixel", [](Screen& s) { s.SetPixel(15, 105, 9); }, 9},
+        {"text",
+         [](Screen& s) {
+             s.SetTextCursor(8, 1);
+             s.PrintLine("\xdb\xdb\xdb");
+         },
+         15},
+        {"a clear", [](Screen& s) { s.ClearScreen(); }, 0},
+        {"a circle", [](Screen& s) { s.DrawCircle(25, 105, 10, 9); }, 9},
+        {"vertical lines end to end, then across",
+         [](Screen& s) {
+             s.DrawLine(15, 0, 15, 50, 9);
+             s.DrawLine(15, 51, 15, 130, 9);
+             s.DrawLine(15, 100, 15, 110, 4);
+         },
+         4},
+        {"a vertical line, then a horizontal one",
+         [](Screen& s) {
+             s.DrawLine(15, 130, 15, 0, 9);
+             s.DrawLine(30, 105, 0, 105, 4);
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        for (int colour = 0; colour < 16; ++colour) {
+            Screen screen;
+            Prepare(screen);
+            c.draw(screen);
+            ASSERT_EQ(screen.PixelAt(15, 105), c.colour_under) << c.name;
+            screen.DrawLine(15, 0, 15, 130, colour);
+            for (int y = 0; y <= 130; ++y) {
+                ASSERT_EQ(screen.PixelAt(15, y), colour) << c.name << " at y " << y;
+            }
+        }
+    }
 }
 
 class GameScreenChangesTest : public test::GameTest {};
