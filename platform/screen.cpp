@@ -49,6 +49,7 @@ void Screen::ClearScreen() {
 void Screen::ForgetChanges() {
     for (int y = changes_.top; y < changes_.bottom; ++y) {
         changes_.rows[static_cast<std::size_t>(y)] = Span{};
+        changes_.cells[static_cast<std::size_t>(y)] = CellBits{};
     }
     changes_.top = kHeight;
     changes_.bottom = 0;
@@ -67,6 +68,8 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
         if (over_run && run.colour == c) return;
         const bool over_other_run = over_run;
         std::uint8_t* pixel = picture_.data() + top * kWidth + x1;
+        const auto cell_word = static_cast<std::size_t>(x1 / kChangeCell / 64);
+        const std::uint64_t cell_bit = std::uint64_t{1} << (x1 / kChangeCell % 64);
         int first_changed = kHeight;
         int last_changed = -1;
         for (int y = top; y <= bottom; ++y, pixel += kWidth) {
@@ -77,6 +80,7 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
             Span& span = changes_.rows[static_cast<std::size_t>(y)];
             span.left = std::min(span.left, x1);
             span.right = std::max(span.right, x1 + 1);
+            changes_.cells[static_cast<std::size_t>(y)][cell_word] |= cell_bit;
             first_changed = std::min(first_changed, y);
             last_changed = y;
         }

@@ -37,10 +37,18 @@ public:
     // forgotten: in each row, the span from its leftmost to its rightmost
     // changed pixel. Rows top..bottom - 1 hold every changed row. A pixel
     // painted in the colour it already had is no change.
+    //
+    // Finer: in each row, one bit for each cell of kChangeCell pixels across
+    // that holds a changed pixel (bit i of word i / 64 for pixels
+    // kChangeCell * i onwards). A cursor box that moves changes the rows of
+    // two squares, but within most of them only the box's sides.
+    static constexpr int kChangeCell = 8;
+    using CellBits = std::array<std::uint64_t, 2>;
     struct Changes {
         int top = kHeight;
         int bottom = 0;
         std::array<Span, kHeight> rows{};
+        std::array<CellBits, kHeight> cells{};
         bool empty() const { return top >= bottom; }
     };
 
@@ -101,11 +109,27 @@ private:
         ColumnRun& run = runs_[static_cast<std::size_t>(x)];
         if (y >= run.top && y <= run.bottom) run = ColumnRun{};
     }
+    // Sets the cell bits of pixels left..right - 1 of row y.
+    void NoteCells(int y, int left, int right) {
+        CellBits& bits = changes_.cells[static_cast<std::size_t>(y)];
+        const int first = left / kChangeCell;
+        const int last = (right - 1) / kChangeCell;
+        for (std::size_t word = 0; word < bits.size(); ++word) {
+            const int from = std::max(first, static_cast<int>(word) * 64);
+            const int to = std::min(last, static_cast<int>(word) * 64 + 63);
+            if (from > to) continue;
+            const int count = to - from + 1;
+            const std::uint64_t ones =
+                count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+            bits[word] |= ones << (from - static_cast<int>(word) * 64);
+        }
+    }
     // Pixels left..right - 1 of row y changed.
     void NoteChange(int y, int left, int right) {
         Span& span = changes_.rows[static_cast<std::size_t>(y)];
         span.left = std::min(span.left, left);
         span.right = std::max(span.right, right);
+        NoteCells(y, left, right);
         changes_.top = std::min(changes_.top, y);
         changes_.bottom = std::max(changes_.bottom, y + 1);
         ++generation_;

@@ -127,7 +127,10 @@ void ScalePictureArea(const Screen::Picture& picture, std::span<const std::uint3
     if (left == right || top == bottom) return;
 
     const int span = right - left;
-    std::vector<Tap> columns(static_cast<std::size_t>(span));
+    // Scratch kept from call to call: a key's few small areas each cost no
+    // allocation.
+    thread_local std::vector<Tap> columns;
+    columns.resize(static_cast<std::size_t>(span));
     bool columns_blend = false;
     for (int x = 0; x < span; ++x) {
         const Tap tap = TapFor(x + left - rect.x, rect.w, Screen::kWidth);
@@ -141,8 +144,9 @@ void ScalePictureArea(const Screen::Picture& picture, std::span<const std::uint3
         int source = -1;
         std::vector<std::uint32_t> pixels;
     };
-    std::array<Line, 2> lines;
+    thread_local std::array<Line, 2> lines;
     for (Line& line : lines) {
+        line.source = -1;
         line.pixels.resize(static_cast<std::size_t>(span));
     }
     int newest = 0;
@@ -200,7 +204,11 @@ Rect WindowArea(Rect picture_area, Rect rect) {
     return {left, top, right - left, bottom - top};
 }
 
-std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_areas) {
+namespace {
+
+// Each run of changed rows as one rectangle as wide as its changes; the one
+// rectangle around all when there are more runs than max_areas.
+std::vector<Rect> RowRuns(const Screen::Changes& changes, std::size_t max_areas) {
     std::vector<Rect> areas;
     if (changes.empty()) return areas;
     Rect all{Screen::kWidth, changes.top, 0, changes.bottom - changes.top};
@@ -233,6 +241,50 @@ std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_a
     if (areas.size() > std::max<std::size_t>(max_areas, 1)) {
         all.w = all_right - all.x;
         return {all};
+    }
+    return areas;
+}
+
+bool IsCell(const Screen::CellBits& bits, int cell) {
+    return ((bits[static_cast<std::size_t>(cell / 64)] >> (cell % 64)) & 1u) != 0;
+}
+
+}  // namespace
+
+std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_areas) {
+    // Rows with the same changed cells make a band; each run of changed
+    // cells in it a rectangle, cut to the band's changed pixels.
+    constexpr int kCells = (Screen::kWidth + Screen::kChangeCell - 1) / Screen::kChangeCell;
+    std::vector<Rect> areas;
+    for (int y = changes.top; y < changes.bottom;) {
+        const Screen::CellBits& bits = changes.cells[static_cast<std::size_t>(y)];
+        if (bits == Screen::CellBits{}) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        int left = changes.rows[static_cast<std::size_t>(y)].left;
+        int right = changes.rows[static_cast<std::size_t>(y)].right;
+        while (end < changes.bottom && changes.cells[static_cast<std::size_t>(end)] == bits) {
+            left = std::min(left, changes.rows[static_cast<std::size_t>(end)].left);
+            right = std::max(right, changes.rows[static_cast<std::size_t>(end)].right);
+            ++end;
+        }
+        for (int cell = 0; cell < kCells;) {
+            if (!IsCell(bits, cell)) {
+                ++cell;
+                continue;
+            }
+            int last = cell + 1;
+            while (last < kCells && IsCell(bits, last))
+                ++last;
+            const int from = std::max(cell * Screen::kChangeCell, left);
+            const int to = std::min(last * Screen::kChangeCell, right);
+            if (from < to) areas.push_back({from, y, to - from, end - y});
+            cell = last;
+        }
+        if (areas.size() > max_areas) return RowRuns(changes, max_areas);
+        y = end;
     }
     return areas;
 }

@@ -28,6 +28,32 @@ Spans Differences(const Screen::Picture& before, const Screen::Picture& after) {
     return spans;
 }
 
+bool CellNoted(const Screen::Changes& changes, int x, int y) {
+    const int cell = x / Screen::kChangeCell;
+    const Screen::CellBits& bits = changes.cells[static_cast<std::size_t>(y)];
+    return ((bits[static_cast<std::size_t>(cell / 64)] >> (cell % 64)) & 1u) != 0;
+}
+
+// Pixels that differ between the pictures whose cell is not noted, and
+// noted cells outside their row's span.
+int CellFaults(const Screen::Changes& changes, const Screen::Picture& before,
+               const Screen::Picture& after) {
+    int faults = 0;
+    for (int y = 0; y < Screen::kHeight; ++y) {
+        const Screen::Span& span = changes.rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < Screen::kWidth; ++x) {
+            const auto i = static_cast<std::size_t>(y * Screen::kWidth + x);
+            const bool noted = CellNoted(changes, x, y);
+            if (before[i] != after[i] && !noted) ++faults;
+            const int cell_left = x / Screen::kChangeCell * Screen::kChangeCell;
+            const bool cell_in_span =
+                cell_left + Screen::kChangeCell > span.left && cell_left < span.right;
+            if (noted && !cell_in_span) ++faults;
+        }
+    }
+    return faults;
+}
+
 std::string Describe(const Spans& spans) {
     std::string text;
     for (int y = 0; y < Screen::kHeight; ++y) {
@@ -94,6 +120,7 @@ TEST(ScreenChangesTest, EachDrawingNotesExactlyThePixelsItChanged) {
         const Spans want = Differences(before, screen.picture());
         const Screen::Changes& got = screen.changes();
         EXPECT_EQ(Describe(got.rows), Describe(want)) << c.name;
+        EXPECT_EQ(CellFaults(got, before, screen.picture()), 0) << c.name;
         int top = Screen::kHeight;
         int bottom = 0;
         for (int y = 0; y < Screen::kHeight; ++y) {
@@ -204,6 +231,10 @@ TEST_F(GameScreenChangesTest, EveryPixelTheGameChangesIsNoted) {
                 ADD_FAILURE() << "key " << waits << " row " << y << ": changed " << want.left
                               << ".." << want.right << ", noted " << got.left << ".." << got.right;
             }
+        }
+        const int cell_faults = CellFaults(changes, shown, screen.picture());
+        if (cell_faults != 0 && faults++ < 5) {
+            ADD_FAILURE() << "key " << waits << ": " << cell_faults << " pixels' cells";
         }
         shown = screen.picture();
         screen.ForgetChanges();

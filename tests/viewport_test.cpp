@@ -177,8 +177,8 @@ private:
 };
 
 // Every pixel of the buffer against the long way: the picture sharp-scaled
-// within two steps of a channel (one rounding across, one down), the bars in the border colour, the padding past
-// the width untouched.
+// within two steps of a channel (one rounding across, one down), the bars in the border colour, the
+// padding past the width untouched.
 TEST_F(ScalePictureTest, EveryWindowPixelShowsThePicturePixelsItCovers) {
     struct Case {
         int w;
@@ -373,23 +373,34 @@ TEST(WindowAreaTest, CoversEveryWindowPixelThatShowsThePictureArea) {
     }
 }
 
-TEST(ChangedAreasTest, RunsOfChangedRowsBecomeRectangles) {
-    Screen::Changes changes;
-    const auto note = [&](int y, int left, int right) {
-        changes.rows[static_cast<std::size_t>(y)] = {left, right};
-        changes.top = std::min(changes.top, y);
-        changes.bottom = std::max(changes.bottom, y + 1);
-    };
-    EXPECT_TRUE(ChangedAreas(changes).empty());
-    note(10, 100, 141);
-    note(11, 100, 101);
-    note(12, 140, 181);
-    note(20, 5, 6);
-    note(349, 0, 640);
-    const std::vector<Rect> expected = {{100, 10, 81, 3}, {5, 20, 1, 1}, {0, 349, 640, 1}};
-    EXPECT_EQ(ChangedAreas(changes), expected);
-    // Too many runs: the one rectangle around them all.
-    EXPECT_EQ(ChangedAreas(changes, 2), (std::vector<Rect>{{0, 10, 640, 340}}));
+TEST(ChangedAreasTest, ChangesBecomeAFewRectangles) {
+    Screen screen;
+    screen.SetScreenMode(ScreenMode::GraphicsMode);
+    screen.ForgetChanges();
+    EXPECT_TRUE(ChangedAreas(screen.changes()).empty());
+
+    // A box's outline: its top and bottom rows, and between them only the
+    // cells of its two sides.
+    screen.DrawLine(160, 120, 200, 120, 15);
+    screen.DrawLine(160, 160, 200, 160, 15);
+    screen.DrawLine(160, 120, 160, 160, 15);
+    screen.DrawLine(200, 120, 200, 160, 15);
+    const std::vector<Rect> box = {
+        {160, 120, 41, 1}, {160, 121, 8, 39}, {200, 121, 1, 39}, {160, 160, 41, 1}};
+    EXPECT_EQ(ChangedAreas(screen.changes()), box);
+    screen.ForgetChanges();
+
+    // Pixels scattered over more cells than rectangles allowed: each run of
+    // rows as wide as its changes; with more runs than that, the rectangle
+    // around all.
+    for (int i = 0; i < 20; ++i) {
+        screen.SetPixel(i * 30, 10 + i, 4);
+    }
+    screen.SetPixel(5, 100, 4);
+    screen.SetPixel(630, 300, 4);
+    EXPECT_EQ(ChangedAreas(screen.changes()),
+              (std::vector<Rect>{{0, 10, 571, 20}, {5, 100, 1, 1}, {630, 300, 1, 1}}));
+    EXPECT_EQ(ChangedAreas(screen.changes(), 2), (std::vector<Rect>{{0, 10, 631, 291}}));
 }
 
 TEST_F(ScalePictureTest, MonitorLookScaledBackGivesThePictureExactly) {
