@@ -9,9 +9,10 @@
  *       min MS max MS lost N" (lost: keys that drew nothing within 2 s).
  *   key_to_damage TITLE paced N RATE
  *       N keys at RATE keys a second, not waiting for the window, then waits
- *       until it has drawn nothing for 0.5 s. Prints "sent N in S s, damage
- *       N, behind at most K": K is the most keys it had typed that the
- *       window had not drawn yet (a window that draws once a key). With RATE
+ *       until it has drawn nothing for 0.5 s. Twelve keys typed one at a time
+ *       before tell how many damage events a key's picture makes (R). Prints
+ *       "sent N in S s, damage D (R a key), drawn D/R, behind at most K": K
+ *       is the most keys typed that the window had not drawn yet. With RATE
  *       0 nothing is typed: it only waits for a quiet window.
  *   key_to_damage TITLE same-after N RATE
  *       The window's pixels, then "paced N RATE", then its pixels again.
@@ -148,9 +149,25 @@ static int latency(int n) {
 }
 
 static void paced(int n, double rate) {
+    /* How many damage events one key's picture makes (a window may draw a
+     * key's picture in several rectangles): twelve keys one at a time, the
+     * last eight counted. */
+    double per_key = 1;
+    if (rate > 0) {
+        long calibration = 0;
+        settle(100);
+        for (int i = 0; i < 12; ++i) {
+            key(i, True);
+            key(i, False);
+            XFlush(display);
+            const long drawn = settle(15);
+            if (i >= 4) calibration += drawn;
+        }
+        if (calibration > 0) per_key = calibration / 8.0;
+    }
     const double start = now_ms();
     long damage = 0;
-    long behind = 0;
+    double behind = 0;
     for (int i = 0; i < n && rate > 0; ++i) {
         sleep_until_ms(start + i * 1e3 / rate);
         key(i, True);
@@ -161,14 +178,15 @@ static void paced(int n, double rate) {
             XNextEvent(display, &e);
             if (e.type == damage_event + XDamageNotify) ++damage;
         }
-        /* Keys typed that the window has not drawn yet (it draws once a
-         * key): how far behind it has fallen. */
-        if (i + 1 - damage > behind) behind = i + 1 - damage;
+        /* Keys typed that the window has not drawn yet: how far behind it
+         * has fallen. */
+        const double late = i + 1 - damage / per_key;
+        if (late > behind) behind = late;
     }
     const double typed = (now_ms() - start) / 1e3;
     damage += settle(500);
-    printf("sent %d in %.3f s, damage %ld, behind at most %ld\n", rate > 0 ? n : 0, typed, damage,
-           behind);
+    printf("sent %d in %.3f s, damage %ld (%.2f a key), drawn %.0f, behind at most %.0f\n",
+           rate > 0 ? n : 0, typed, damage, per_key, damage / per_key, behind);
 }
 
 static XImage* snapshot(void) {

@@ -9,8 +9,9 @@
 #   2. CPU per key: 2,000 keys at 500 a second, the program's CPU time
 #      (/proc/PID/task/*/schedstat, every thread) over the keys;
 #   3. 3,000 keys at 1,500 a second: how many keys the program fell behind
-#      at most (keys typed minus pictures shown: each program draws once a
-#      key), and the keys dropped: for chessboard the keys sent minus the
+#      at most (keys typed minus pictures shown; a picture may come in
+#      several damage events, counted on twelve keys typed one at a time
+#      first), and the keys dropped: for chessboard the keys sent minus the
 #      pictures it showed, and whether the window shows the same picture
 #      after the keys as before (the keys cycle Down Right Up Left, so the
 #      cursor comes back if none was lost; its type-ahead holds 15 keys);
@@ -84,7 +85,7 @@ commands=("$build/chessboard" "$work/bare_keys 1280 700 rect" "$work/bare_keys 1
 # One series of one program; appends "median p95 cpu_ms dropped same" to
 # $work/results.I.
 measure() {  # I
-    local i=$1 title=${titles[$1]} line median p95 before after cpu burst damage dropped same behind
+    local i=$1 title=${titles[$1]} line median p95 before after cpu burst drawn dropped same behind
     # shellcheck disable=SC2086  # the command and its arguments
     ${commands[$i]} >"$work/out" 2>/dev/null &
     program_pid=$!
@@ -96,18 +97,19 @@ measure() {  # I
     before=$(cpu_ns "$program_pid")
     "$work/key_to_damage" "$title" paced "$cpu_keys" "$cpu_rate" >/dev/null
     after=$(cpu_ns "$program_pid")
-    cpu=$(awk -v a="$after" -v b="$before" -v n="$cpu_keys" 'BEGIN {printf "%.3f", (a - b) / n / 1e6}')
+    cpu=$(awk -v a="$after" -v b="$before" -v n="$((cpu_keys + 12))" 'BEGIN {printf "%.3f", (a - b) / n / 1e6}')
     if [ "$i" = 0 ]; then
         burst=$("$work/key_to_damage" "$title" same-after "$burst_keys" "$burst_rate")
-        damage=$(echo "$burst" | sed -n 's/.*damage \([0-9]*\).*/\1/p')
-        dropped=$((burst_keys - damage))
+        drawn=$(echo "$burst" | sed -n 's/.*drawn \([0-9]*\).*/\1/p')
+        dropped=$((burst_keys - drawn))
         same=$(echo "$burst" | tail -n1)
         stop "$program_pid"
     else
         burst=$("$work/key_to_damage" "$title" paced "$burst_keys" "$burst_rate")
         stop "$program_pid"
         wait "$program_pid" 2>/dev/null || true
-        dropped=$((latency_keys + cpu_keys + burst_keys - $(sed -n 's/^keys //p' "$work/out")))
+        # Each paced run starts with twelve keys one at a time.
+        dropped=$((latency_keys + cpu_keys + burst_keys + 24 - $(sed -n 's/^keys //p' "$work/out")))
         same="-"
     fi
     program_pid=""
