@@ -209,8 +209,8 @@ TEST_F(SdlKeyboardTest, ANewSizeOrLookRedrawsTheWholePicture) {
         }
         SDL_PushEvent(&event);
         screen_.SetPixel(639, 349, 10);  // and a change
-        Drain();  // shows the change, then handles the event
-        Drain();  // the next poll shows what the event asks for
+        Drain();                         // shows the change, then handles the event
+        Drain();                         // the next poll shows what the event asks for
         surface = SDL_GetWindowSurface(window_.sdl_window());
         const bool redrawn = std::string(what) != "exposure";
         EXPECT_EQ(SurfacePixel(surface->w / 2, surface->h / 2) != Mapped(1), redrawn) << what;
