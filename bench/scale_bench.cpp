@@ -1,10 +1,12 @@
-// Cost of turning the 640x350 picture into a window's 32-bit pixels.
+// Cost of turning the 640x350 picture into a window's 32-bit pixels: all of
+// it, and only what a cursor key changed.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "control/commands.h"
 #include "control/main_loop.h"
 #include "platform/palette.h"
 #include "platform/scripted_keyboard.h"
@@ -55,7 +57,65 @@ void BM_ScaleMonitor4x3(benchmark::State& st) {
     Scale(st, 1280, 960, PixelLook::Monitor4x3);
 }
 
+// What the window scales again after a cursor key: the changed rows of the
+// picture of a started game after Right, then after Left (back), as window
+// areas. The game's own cycle is not timed (see the cycle benchmarks).
+void CursorKeyAreas(benchmark::State& st, int width, int height, PixelLook look) {
+    Screen screen;
+    ScriptedKeyboard keys;
+    Game game{screen, keys};
+    StartUp(game);
+    RefreshBoard(game);
+    screen.ForgetChanges();
+    struct Step {
+        Screen::Picture picture;
+        std::vector<Rect> areas;
+    };
+    std::array<Step, 2> steps;
+    const Rect rect = FitPicture(width, height, look);
+    for (Step& step : steps) {
+        game.state.LastKey = ExtendedKey(&step == &steps[0] ? kRightCode : kLeftCode);
+        HandleKey(game);
+        RefreshBoard(game);
+        step.picture = screen.picture();
+        for (const Rect& area : ChangedAreas(screen.changes())) {
+            step.areas.push_back(WindowArea(area, rect));
+        }
+        screen.ForgetChanges();
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
+    ScalePicture(steps[1].picture, kPalette, rect, kPalette[0], pixels.data(), width, height,
+                 width);
+    std::int64_t scaled = 0;
+    std::size_t next = 0;
+    for (auto _ : st) {
+        const Step& step = steps[next];
+        next ^= 1;
+        for (const Rect& area : step.areas) {
+            ScalePictureArea(step.picture, kPalette, rect, kPalette[0], pixels.data(), width,
+                             height, width, area);
+            scaled += std::int64_t{area.w} * area.h;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    st.counters["window_pixels"] =
+        benchmark::Counter(static_cast<double>(scaled), benchmark::Counter::kAvgIterations);
+    st.counters["areas"] = static_cast<double>(steps[0].areas.size());
+}
+
+void BM_CursorKeyAreasSquare2x(benchmark::State& st) {
+    CursorKeyAreas(st, 1280, 700, PixelLook::Square);
+}
+
+void BM_CursorKeyAreasMonitor4x3(benchmark::State& st) {
+    CursorKeyAreas(st, 1280, 960, PixelLook::Monitor4x3);
+}
+
 BENCHMARK(BM_ScaleSquare2x);
 BENCHMARK(BM_ScaleMonitor4x3);
+BENCHMARK(BM_CursorKeyAreasSquare2x);
+BENCHMARK(BM_CursorKeyAreasMonitor4x3);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/font8x14.h"
 
@@ -25,13 +26,33 @@ void Screen::ClearScreen() {
     // Each mode has its own memory: clearing the text screen leaves the
     // last graphics picture as it was.
     if (mode_ == ScreenMode::GraphicsMode) {
-        picture_.fill(0);
+        for (int y = 0; y < kHeight; ++y) {
+            const auto row = picture_.begin() + y * kWidth;
+            const auto first =
+                std::find_if(row, row + kWidth, [](std::uint8_t p) { return p != 0; });
+            if (first == row + kWidth) continue;
+            const auto last = std::find_if(std::make_reverse_iterator(row + kWidth),
+                                           std::make_reverse_iterator(first),
+                                           [](std::uint8_t p) { return p != 0; });
+            NoteChange(y, static_cast<int>(first - row), static_cast<int>(last.base() - row));
+            std::fill(first, last.base(), std::uint8_t{0});
+        }
+        runs_.fill({0, kHeight - 1, 0});
     } else {
         text_.fill(' ');
+        ++generation_;
     }
     text_row_ = 1;
     text_col_ = 1;
-    ++generation_;
+}
+
+void Screen::ForgetChanges() {
+    for (int y = changes_.top; y < changes_.bottom; ++y) {
+        changes_.rows[static_cast<std::size_t>(y)] = Span{};
+        changes_.cells[static_cast<std::size_t>(y)] = CellBits{};
+    }
+    changes_.top = kHeight;
+    changes_.bottom = 0;
 }
 
 void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
@@ -41,13 +62,62 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
         if (x1 < 0 || x1 >= kWidth) return;
         const int top = std::max(std::min(y1, y2), 0);
         const int bottom = std::min(std::max(y1, y2), kHeight - 1);
-        for (int y = top; y <= bottom; ++y)
-            picture_[y * kWidth + x1] = c;
+        if (top > bottom) return;
+        ColumnRun& run = runs_[static_cast<std::size_t>(x1)];
+        const bool over_run = top >= run.top && bottom <= run.bottom;
+        if (over_run && run.colour == c) return;
+        const bool over_other_run = over_run;
+        std::uint8_t* pixel = picture_.data() + top * kWidth + x1;
+        const auto cell_word = static_cast<std::size_t>(x1 / kChangeCell / 64);
+        const std::uint64_t cell_bit = std::uint64_t{1} << (x1 / kChangeCell % 64);
+        int first_changed = kHeight;
+        int last_changed = -1;
+        for (int y = top; y <= bottom; ++y, pixel += kWidth) {
+            // Over a run of another colour every pixel changes: no need to
+            // look (a board drawn on a cleared screen).
+            if (!over_other_run && *pixel == c) continue;
+            *pixel = c;
+            Span& span = changes_.rows[static_cast<std::size_t>(y)];
+            span.left = std::min(span.left, x1);
+            span.right = std::max(span.right, x1 + 1);
+            changes_.cells[static_cast<std::size_t>(y)][cell_word] |= cell_bit;
+            first_changed = std::min(first_changed, y);
+            last_changed = y;
+        }
+        if (last_changed >= 0) {
+            changes_.top = std::min(changes_.top, first_changed);
+            changes_.bottom = std::max(changes_.bottom, last_changed + 1);
+            ++generation_;
+            if (!(first_changed > run.bottom || last_changed < run.top)) run = ColumnRun{};
+        }
+        // Now top..bottom is all c: it joins the known run of c it touches.
+        if (run.colour == c && run.top <= run.bottom && top <= run.bottom + 1 &&
+            bottom >= run.top - 1) {
+            run.top = std::min(run.top, top);
+            run.bottom = std::max(run.bottom, bottom);
+        } else {
+            run = {top, bottom, c};
+        }
     } else if (y1 == y2) {
         if (y1 < 0 || y1 >= kHeight) return;
         const int left = std::max(std::min(x1, x2), 0);
         const int right = std::min(std::max(x1, x2), kWidth - 1);
-        if (left <= right) std::fill_n(picture_.begin() + y1 * kWidth + left, right - left + 1, c);
+        if (left > right) return;
+        // Only the part between the first and the last pixel of another
+        // colour changes.
+        const auto row = picture_.begin() + y1 * kWidth;
+        const auto differs = [c](std::uint8_t p) { return p != c; };
+        const auto first = std::find_if(row + left, row + right + 1, differs);
+        if (first == row + right + 1) return;
+        const auto last = std::find_if(std::make_reverse_iterator(row + right + 1),
+                                       std::make_reverse_iterator(first), differs);
+        std::fill(first, last.base(), c);
+        const auto from = static_cast<int>(first - row);
+        const auto to = static_cast<int>(last.base() - row);
+        for (int x = from; x < to; ++x) {
+            ColumnChanged(x, y1);
+        }
+        NoteChange(y1, from, to);
     } else {
         // Bresenham for the general case; the game itself draws only
         // horizontal and vertical lines.
@@ -72,13 +142,11 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
             }
         }
     }
-    ++generation_;
 }
 
 void Screen::SetPixel(int x, int y, int colour) {
     if (mode_ != ScreenMode::GraphicsMode) return;
     Plot(x, y, ColourIndex(colour));
-    ++generation_;
 }
 
 void Screen::DrawCircle(int cx, int cy, int radius, int colour) {
@@ -105,7 +173,6 @@ void Screen::DrawCircle(int cx, int cy, int radius, int colour) {
             err += 2 * (y - x) + 1;
         }
     }
-    ++generation_;
 }
 
 void Screen::SetTextCursor(int row, int column) {
@@ -124,14 +191,25 @@ void Screen::PrintLine(std::string_view text) {
                     const int x0 = (column - 1) * kCellWidth;
                     const int y0 = (text_row_ - 1) * kCellHeight;
                     for (int gy = 0; gy < kCellHeight; ++gy) {
-                        std::uint8_t* row = &picture_[(y0 + gy) * kWidth + x0];
                         const unsigned bits = glyph[static_cast<std::size_t>(gy)];
+                        std::uint8_t* row = picture_.data() + (y0 + gy) * kWidth + x0;
+                        int first_changed = kCellWidth;
+                        int last_changed = -1;
                         for (int gx = 0; gx < kCellWidth; ++gx) {
-                            row[gx] = (bits & (0x80u >> gx)) != 0 ? 15 : 0;
+                            const std::uint8_t c = (bits & (0x80u >> gx)) != 0 ? 15 : 0;
+                            if (row[gx] == c) continue;
+                            row[gx] = c;
+                            ColumnChanged(x0 + gx, y0 + gy);
+                            first_changed = std::min(first_changed, gx);
+                            last_changed = gx;
+                        }
+                        if (last_changed >= 0) {
+                            NoteChange(y0 + gy, x0 + first_changed, x0 + last_changed + 1);
                         }
                     }
                 } else {
                     text_[(text_row_ - 1) * kTextCols + (column - 1)] = ch;
+                    ++generation_;
                 }
             }
             ++column;
@@ -139,7 +217,6 @@ void Screen::PrintLine(std::string_view text) {
     }
     text_row_ = text_row_ + 1;
     text_col_ = 1;
-    ++generation_;
 }
 
 }  // namespace chess

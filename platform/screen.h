@@ -3,7 +3,9 @@
 // return to at exit. Backends only read the picture; they never draw.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -23,8 +25,38 @@ public:
     using Picture = std::array<std::uint8_t, kWidth * kHeight>;
     using TextCells = std::array<char, kTextRows * kTextCols>;
 
+    // Pixels left to right..right - 1 of one picture row; empty when left
+    // is not below right.
+    struct Span {
+        int left = kWidth;
+        int right = 0;
+        bool empty() const { return left >= right; }
+        bool operator==(const Span&) const = default;
+    };
+    // Which pixels of the picture changed since the changes were last
+    // forgotten: in each row, the span from its leftmost to its rightmost
+    // changed pixel. Rows top..bottom - 1 hold every changed row. A pixel
+    // painted in the colour it already had is no change.
+    //
+    // Finer: in each row, one bit for each cell of kChangeCell pixels across
+    // that holds a changed pixel (bit i of word i / 64 for pixels
+    // kChangeCell * i onwards). A cursor box that moves changes the rows of
+    // two squares, but within most of them only the box's sides.
+    static constexpr int kChangeCell = 8;
+    using CellBits = std::array<std::uint64_t, 2>;
+    struct Changes {
+        int top = kHeight;
+        int bottom = 0;
+        std::array<Span, kHeight> rows{};
+        std::array<CellBits, kHeight> cells{};
+        bool empty() const { return top >= bottom; }
+    };
+
     // The program starts on the text screen, as DOS leaves it.
-    Screen() { text_.fill(' '); }
+    Screen() {
+        text_.fill(' ');
+        runs_.fill({0, kHeight - 1, 0});
+    }
 
     // Switches mode; the new screen starts cleared with the text cursor at
     // row 1, column 1. Asking for the current mode changes nothing.
@@ -55,18 +87,71 @@ public:
     // Counts every change of what is visible, so a window redraws only when
     // the picture changed.
     std::uint64_t generation() const { return generation_; }
+    // What a window must draw again to show the picture as it is now.
+    const Changes& changes() const { return changes_; }
+    // The window showed every change so far.
+    void ForgetChanges();
 
 private:
     void Plot(int x, int y, std::uint8_t colour) {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) picture_[y * kWidth + x] = colour;
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) Put(x, y, colour);
+    }
+    // Sets one pixel on the picture, noting it if it changed.
+    void Put(int x, int y, std::uint8_t colour) {
+        std::uint8_t& pixel = picture_[static_cast<std::size_t>(y * kWidth + x)];
+        if (pixel == colour) return;
+        pixel = colour;
+        ColumnChanged(x, y);
+        NoteChange(y, x, x + 1);
+    }
+    // Pixel (x, y) changed: column x may no longer be one colour there.
+    void ColumnChanged(int x, int y) {
+        ColumnRun& run = runs_[static_cast<std::size_t>(x)];
+        if (y >= run.top && y <= run.bottom) run = ColumnRun{};
+    }
+    // Sets the cell bits of pixels left..right - 1 of row y.
+    void NoteCells(int y, int left, int right) {
+        CellBits& bits = changes_.cells[static_cast<std::size_t>(y)];
+        const int first = left / kChangeCell;
+        const int last = (right - 1) / kChangeCell;
+        for (std::size_t word = 0; word < bits.size(); ++word) {
+            const int from = std::max(first, static_cast<int>(word) * 64);
+            const int to = std::min(last, static_cast<int>(word) * 64 + 63);
+            if (from > to) continue;
+            const int count = to - from + 1;
+            const std::uint64_t ones =
+                count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+            bits[word] |= ones << (from - static_cast<int>(word) * 64);
+        }
+    }
+    // Pixels left..right - 1 of row y changed.
+    void NoteChange(int y, int left, int right) {
+        Span& span = changes_.rows[static_cast<std::size_t>(y)];
+        span.left = std::min(span.left, left);
+        span.right = std::max(span.right, right);
+        NoteCells(y, left, right);
+        changes_.top = std::min(changes_.top, y);
+        changes_.bottom = std::max(changes_.bottom, y + 1);
+        ++generation_;
     }
 
     ScreenMode mode_ = ScreenMode::TextMode;
     Picture picture_{};
+    // For each column, rows top..bottom known to be all of one colour.
+    // The game draws every square's outline again each key; a vertical
+    // line over such a run changes nothing and is not looked at pixel by
+    // pixel, which would cost a cache line for each of its rows.
+    struct ColumnRun {
+        int top = 1;
+        int bottom = 0;
+        std::uint8_t colour = 0;
+    };
+    std::array<ColumnRun, kWidth> runs_{};
     TextCells text_{};
     int text_row_ = 1;
     int text_col_ = 1;
     std::uint64_t generation_ = 0;
+    Changes changes_;
 };
 
 }  // namespace chess

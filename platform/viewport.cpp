@@ -1,8 +1,10 @@
 #include "platform/viewport.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace chess {
@@ -36,58 +38,255 @@ Shape DefaultWindowSize(int desktop_w, int desktop_h, PixelLook look) {
     return {shape.w * scale, shape.h * scale};
 }
 
+namespace {
+
+// Where one window pixel of an axis takes its colour from: picture pixel
+// first, blended with picture pixel first + 1 by weight/256 (0 when it
+// shows first alone).
+struct Tap {
+    std::uint16_t first = 0;
+    std::uint16_t weight = 0;
+};
+
+constexpr int kFullWeight = 256;
+
+// Window pixel dest of dest_len along an axis of src_len picture pixels.
+Tap TapFor(int dest, int dest_len, int src_len) {
+    if (dest_len < src_len) {
+        return {static_cast<std::uint16_t>(SourceIndex(dest, dest_len, src_len)), 0};
+    }
+    // The window pixel covers [dest, dest + 1) * src_len / dest_len of the
+    // picture, at most one pixel's width: it straddles at most one edge.
+    const std::int64_t start = std::int64_t{dest} * src_len;
+    const std::int64_t end = start + src_len;
+    const auto first = static_cast<int>(start / dest_len);
+    const std::int64_t edge = std::int64_t{first + 1} * dest_len;
+    if (end <= edge) return {static_cast<std::uint16_t>(first), 0};
+    const auto weight = static_cast<int>(((end - edge) * kFullWeight + src_len / 2) / src_len);
+    if (weight >= kFullWeight) return {static_cast<std::uint16_t>(first + 1), 0};
+    return {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(weight)};
+}
+
+// a and b mixed, b by weight/256, each of the four bytes on its own.
+inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+    const std::uint32_t keep = kFullWeight - weight;
+    constexpr std::uint32_t kLanes = 0x00FF00FFu;
+    constexpr std::uint32_t kHalf = 0x00800080u;
+    const std::uint32_t low = (((a & kLanes) * keep + (b & kLanes) * weight + kHalf) >> 8) & kLanes;
+    const std::uint32_t high =
+        (((a >> 8) & kLanes) * keep + ((b >> 8) & kLanes) * weight + kHalf) & ~kLanes;
+    return low | high;
+}
+
+// The first to last + 1 window pixels of an axis (offset origin, length
+// len) that show anything of picture pixels from to to - 1 of src_len.
+std::pair<int, int> AxisArea(int from, int to, int origin, int len, int src_len) {
+    if (len <= 0 || from >= to) return {origin, origin};
+    const auto first = static_cast<int>(std::int64_t{from} * len / src_len);
+    const auto last = static_cast<int>((std::int64_t{to} * len + src_len - 1) / src_len);
+    return {origin + std::clamp(first, 0, len), origin + std::clamp(last, 0, len)};
+}
+
+}  // namespace
+
 void ScalePicture(const Screen::Picture& picture, std::span<const std::uint32_t, 16> palette,
                   Rect rect, std::uint32_t border, std::uint32_t* pixels, int width, int height,
                   int pitch_pixels) {
-    if (width <= 0 || height <= 0) return;
+    ScalePictureArea(picture, palette, rect, border, pixels, width, height, pitch_pixels,
+                     {0, 0, width, height});
+}
+
+void ScalePictureArea(const Screen::Picture& picture, std::span<const std::uint32_t, 16> palette,
+                      Rect rect, std::uint32_t border, std::uint32_t* pixels, int width, int height,
+                      int pitch_pixels, Rect area) {
+    // The area, clipped to the buffer.
+    const int area_left = std::clamp(area.x, 0, std::max(width, 0));
+    const int area_right = std::clamp(area.x + area.w, area_left, std::max(width, 0));
+    const int area_top = std::clamp(area.y, 0, std::max(height, 0));
+    const int area_bottom = std::clamp(area.y + area.h, area_top, std::max(height, 0));
+    if (area_left == area_right || area_top == area_bottom) return;
     const auto pitch = static_cast<std::ptrdiff_t>(pitch_pixels);
-    // Clip the picture's rectangle to the buffer.
-    const int left = std::clamp(rect.x, 0, width);
-    const int right = std::clamp(rect.x + rect.w, left, width);
-    const int top = std::clamp(rect.y, 0, height);
-    const int bottom = std::clamp(rect.y + rect.h, top, height);
+    const auto row_at = [&](int y) { return pixels + y * pitch; };
+    const auto fill = [&](int y, int from, int to) {
+        if (from < to) std::fill(row_at(y) + from, row_at(y) + to, border);
+    };
 
-    const auto fill_row = [&](int y) { std::fill_n(pixels + y * pitch, width, border); };
-    for (int y = 0; y < top; ++y) {
-        fill_row(y);
-    }
-    for (int y = bottom; y < height; ++y) {
-        fill_row(y);
-    }
-    if (left == right) {
-        for (int y = top; y < bottom; ++y) {
-            fill_row(y);
+    // The part of the area the picture covers.
+    const int left = std::clamp(rect.x, area_left, area_right);
+    const int right = std::clamp(rect.x + rect.w, left, area_right);
+    const int top = std::clamp(rect.y, area_top, area_bottom);
+    const int bottom = std::clamp(rect.y + rect.h, top, area_bottom);
+    for (int y = area_top; y < area_bottom; ++y) {
+        if (y < top || y >= bottom || left == right) {
+            fill(y, area_left, area_right);
+        } else {
+            fill(y, area_left, left);
+            fill(y, right, area_right);
         }
-        return;
     }
+    if (left == right || top == bottom) return;
 
-    // The source column of every destination column, computed once.
     const int span = right - left;
-    std::vector<std::uint16_t> column_map(static_cast<std::size_t>(span));
+    // Scratch kept from call to call: a key's few small areas each cost no
+    // allocation.
+    thread_local std::vector<Tap> columns;
+    columns.resize(static_cast<std::size_t>(span));
+    bool columns_blend = false;
     for (int x = 0; x < span; ++x) {
-        column_map[static_cast<std::size_t>(x)] =
-            static_cast<std::uint16_t>(SourceIndex(x + left - rect.x, rect.w, Screen::kWidth));
+        const Tap tap = TapFor(x + left - rect.x, rect.w, Screen::kWidth);
+        columns[static_cast<std::size_t>(x)] = tap;
+        columns_blend = columns_blend || tap.weight != 0;
     }
 
-    int previous_source = -1;
-    const std::uint32_t* previous_row = nullptr;
+    // Picture rows scaled across, the last two kept: a window row that
+    // straddles two picture rows blends both.
+    struct Line {
+        int source = -1;
+        std::vector<std::uint32_t> pixels;
+    };
+    thread_local std::array<Line, 2> lines;
+    for (Line& line : lines) {
+        line.source = -1;
+        line.pixels.resize(static_cast<std::size_t>(span));
+    }
+    int newest = 0;
+    const auto line_of = [&](int source) -> const std::uint32_t* {
+        for (const Line& line : lines) {
+            if (line.source == source) return line.pixels.data();
+        }
+        newest ^= 1;
+        Line& line = lines[static_cast<std::size_t>(newest)];
+        line.source = source;
+        const std::uint8_t* from = picture.data() + source * Screen::kWidth;
+        std::uint32_t* to = line.pixels.data();
+        if (columns_blend) {
+            for (std::size_t x = 0; x < columns.size(); ++x) {
+                const Tap tap = columns[x];
+                const std::uint32_t colour = palette[from[tap.first] & 0x0Fu];
+                to[x] = tap.weight == 0
+                            ? colour
+                            : Blend(colour, palette[from[tap.first + 1] & 0x0Fu], tap.weight);
+            }
+        } else {
+            for (std::size_t x = 0; x < columns.size(); ++x) {
+                to[x] = palette[from[columns[x].first] & 0x0Fu];
+            }
+        }
+        return line.pixels.data();
+    };
+
     for (int y = top; y < bottom; ++y) {
-        std::uint32_t* row = pixels + y * pitch;
-        const int source_y = SourceIndex(y - rect.y, rect.h, Screen::kHeight);
-        if (source_y == previous_source && previous_row != nullptr) {
-            // Rows that show the same source row are copies of each other.
-            std::memcpy(row, previous_row, static_cast<std::size_t>(width) * sizeof(*row));
+        const Tap tap = TapFor(y - rect.y, rect.h, Screen::kHeight);
+        std::uint32_t* row = row_at(y) + left;
+        const std::uint32_t* upper = line_of(tap.first);
+        if (tap.weight == 0) {
+            std::memcpy(row, upper, static_cast<std::size_t>(span) * sizeof(*row));
             continue;
         }
-        std::fill_n(row, left, border);
-        const std::uint8_t* source = picture.data() + source_y * Screen::kWidth;
+        const std::uint32_t* lower = line_of(tap.first + 1);
         for (int x = 0; x < span; ++x) {
-            row[left + x] = palette[source[column_map[static_cast<std::size_t>(x)]] & 0x0Fu];
+            // Most of a row is the same colour above and below.
+            const std::uint32_t a = upper[x];
+            const std::uint32_t b = lower[x];
+            row[x] = a == b ? a : Blend(a, b, tap.weight);
         }
-        std::fill_n(row + left + span, width - left - span, border);
-        previous_source = source_y;
-        previous_row = row;
     }
+}
+
+Rect WindowArea(Rect picture_area, Rect rect) {
+    const auto [left, right] = AxisArea(std::max(picture_area.x, 0),
+                                        std::min(picture_area.x + picture_area.w, Screen::kWidth),
+                                        rect.x, rect.w, Screen::kWidth);
+    const auto [top, bottom] = AxisArea(std::max(picture_area.y, 0),
+                                        std::min(picture_area.y + picture_area.h, Screen::kHeight),
+                                        rect.y, rect.h, Screen::kHeight);
+    if (left == right || top == bottom) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+namespace {
+
+// Each run of changed rows as one rectangle as wide as its changes; the one
+// rectangle around all when there are more runs than max_areas.
+std::vector<Rect> RowRuns(const Screen::Changes& changes, std::size_t max_areas) {
+    std::vector<Rect> areas;
+    if (changes.empty()) return areas;
+    Rect all{Screen::kWidth, changes.top, 0, changes.bottom - changes.top};
+    int all_right = 0;
+    bool in_run = false;
+    int run_right = 0;
+    for (int y = changes.top; y <= changes.bottom; ++y) {
+        const Screen::Span span =
+            y < changes.bottom ? changes.rows[static_cast<std::size_t>(y)] : Screen::Span{};
+        if (span.empty()) {
+            if (in_run) {
+                Rect& run = areas.back();
+                run.w = run_right - run.x;
+                run.h = y - run.y;
+            }
+            in_run = false;
+            continue;
+        }
+        all.x = std::min(all.x, span.left);
+        all_right = std::max(all_right, span.right);
+        if (!in_run) {
+            areas.push_back({span.left, y, 0, 0});
+            run_right = span.right;
+            in_run = true;
+        } else {
+            areas.back().x = std::min(areas.back().x, span.left);
+            run_right = std::max(run_right, span.right);
+        }
+    }
+    if (areas.size() > std::max<std::size_t>(max_areas, 1)) {
+        all.w = all_right - all.x;
+        return {all};
+    }
+    return areas;
+}
+
+bool IsCell(const Screen::CellBits& bits, int cell) {
+    return ((bits[static_cast<std::size_t>(cell / 64)] >> (cell % 64)) & 1u) != 0;
+}
+
+}  // namespace
+
+std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_areas) {
+    // Rows with the same changed cells make a band; each run of changed
+    // cells in it a rectangle, cut to the band's changed pixels.
+    constexpr int kCells = (Screen::kWidth + Screen::kChangeCell - 1) / Screen::kChangeCell;
+    std::vector<Rect> areas;
+    for (int y = changes.top; y < changes.bottom;) {
+        const Screen::CellBits& bits = changes.cells[static_cast<std::size_t>(y)];
+        if (bits == Screen::CellBits{}) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        int left = changes.rows[static_cast<std::size_t>(y)].left;
+        int right = changes.rows[static_cast<std::size_t>(y)].right;
+        while (end < changes.bottom && changes.cells[static_cast<std::size_t>(end)] == bits) {
+            left = std::min(left, changes.rows[static_cast<std::size_t>(end)].left);
+            right = std::max(right, changes.rows[static_cast<std::size_t>(end)].right);
+            ++end;
+        }
+        for (int cell = 0; cell < kCells;) {
+            if (!IsCell(bits, cell)) {
+                ++cell;
+                continue;
+            }
+            int last = cell + 1;
+            while (last < kCells && IsCell(bits, last))
+                ++last;
+            const int from = std::max(cell * Screen::kChangeCell, left);
+            const int to = std::min(last * Screen::kChangeCell, right);
+            if (from < to) areas.push_back({from, y, to - from, end - y});
+            cell = last;
+        }
+        if (areas.size() > max_areas) return RowRuns(changes, max_areas);
+        y = end;
+    }
+    return areas;
 }
 
 }  // namespace chess

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace chess {
@@ -130,30 +134,273 @@ protected:
     static constexpr std::uint32_t kPadding = 0x12345678;
 };
 
-TEST_F(ScalePictureTest, LetterboxedPictureIsNearestNeighbourAndPaddingUntouched) {
-    constexpr int kW = 1000;
-    constexpr int kH = 800;
-    constexpr int kPitch = kW + 24;
-    const Rect rect = FitPicture(kW, kH, PixelLook::Square);
+// What a window pixel should show, worked out the long way: the picture
+// pixels its area covers, each by the share of the area it covers, channel
+// by channel; across an axis that shrinks, the pixel at the centre.
+class SharpReference {
+public:
+    SharpReference(const Screen::Picture& picture, std::span<const std::uint32_t, 16> palette,
+                   Rect rect)
+        : picture_(picture), palette_(palette), rect_(rect) {}
+
+    std::array<double, 4> At(int x, int y) const {
+        std::array<double, 4> channels{};
+        for (const auto& [sx, wx] : Shares(x - rect_.x, rect_.w, Screen::kWidth)) {
+            for (const auto& [sy, wy] : Shares(y - rect_.y, rect_.h, Screen::kHeight)) {
+                const std::uint32_t colour =
+                    palette_[picture_[static_cast<std::size_t>(sy * Screen::kWidth + sx)]];
+                for (int c = 0; c < 4; ++c) {
+                    channels[static_cast<std::size_t>(c)] +=
+                        wx * wy * static_cast<double>((colour >> (8 * c)) & 0xFFu);
+                }
+            }
+        }
+        return channels;
+    }
+
+private:
+    static std::vector<std::pair<int, double>> Shares(int dest, int dest_len, int src_len) {
+        if (dest_len < src_len) return {{SourceIndex(dest, dest_len, src_len), 1.0}};
+        const double from = static_cast<double>(dest) * src_len / dest_len;
+        const double to = static_cast<double>(dest + 1) * src_len / dest_len;
+        std::vector<std::pair<int, double>> shares;
+        for (int s = static_cast<int>(from); s < to && s < src_len; ++s) {
+            const double covered = std::min<double>(to, s + 1) - std::max<double>(from, s);
+            if (covered > 0) shares.emplace_back(s, covered / (to - from));
+        }
+        return shares;
+    }
+
+    const Screen::Picture& picture_;
+    std::span<const std::uint32_t, 16> palette_;
+    Rect rect_;
+};
+
+// Every pixel of the buffer against the long way: the picture sharp-scaled
+// within two steps of a channel (one rounding across, one down), the bars in the border colour, the
+// padding past the width untouched.
+TEST_F(ScalePictureTest, EveryWindowPixelShowsThePicturePixelsItCovers) {
+    struct Case {
+        int w;
+        int h;
+        PixelLook look;
+    };
+    const Case cases[] = {
+        {1000, 800, PixelLook::Square},      // 1.5625 both ways, bars above and below
+        {1280, 960, PixelLook::Monitor4x3},  // 2 across, 2.74 down
+        {777, 555, PixelLook::Monitor4x3},   // bars beside, odd scales
+        {640, 350, PixelLook::Monitor4x3},   // shrunk across
+    };
+    for (const Case& c : cases) {
+        const int pitch = c.w + 24;
+        const Rect rect = FitPicture(c.w, c.h, c.look);
+        std::vector<std::uint32_t> buffer(static_cast<std::size_t>(pitch * c.h), kPadding);
+        ScalePicture(picture_, palette_, rect, kBorder, buffer.data(), c.w, c.h, pitch);
+        const SharpReference reference(picture_, palette_, rect);
+        int mismatches = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < pitch; ++x) {
+                const std::uint32_t got = buffer[static_cast<std::size_t>(y * pitch + x)];
+                const bool inside =
+                    x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+                if (x >= c.w || !inside) {
+                    mismatches += got != (x >= c.w ? kPadding : kBorder) ? 1 : 0;
+                    continue;
+                }
+                const std::array<double, 4> want = reference.At(x, y);
+                for (int ch = 0; ch < 4; ++ch) {
+                    const double value = (got >> (8 * ch)) & 0xFFu;
+                    if (std::abs(value - want[static_cast<std::size_t>(ch)]) > 2.0) {
+                        if (mismatches++ < 3) {
+                            ADD_FAILURE()
+                                << c.w << "x" << c.h << " at " << x << "," << y << " channel " << ch
+                                << ": " << value << " for " << want[static_cast<std::size_t>(ch)];
+                        }
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << c.w << "x" << c.h;
+    }
+}
+
+// At whole-number scales every picture pixel is a block of one colour.
+TEST_F(ScalePictureTest, WholeNumberScalesGiveExactBlocks) {
+    for (const int scale : {1, 2, 3}) {
+        const int w = Screen::kWidth * scale;
+        const int h = Screen::kHeight * scale;
+        std::vector<std::uint32_t> buffer(static_cast<std::size_t>(w * h), 0);
+        ScalePicture(picture_, palette_, FitPicture(w, h, PixelLook::Square), kBorder,
+                     buffer.data(), w, h, w);
+        int mismatches = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t want = palette_[picture_[static_cast<std::size_t>(
+                    (y / scale) * Screen::kWidth + x / scale)]];
+                mismatches += buffer[static_cast<std::size_t>(y * w + x)] != want ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << scale << "x";
+    }
+}
+
+// The board's nine horizontal grid lines (y 0, 40, ... 320, x 0..320) in
+// the 4:3 look at 1280x960, 960/350 = 2.74 window rows a picture row: each
+// line's light, summed over the window, is the same within 5 %, and about
+// what a line of 2.74 rows would give. (By nearest neighbour they came out 2
+// and 3 rows thick.)
+TEST(SharpScalingTest, GridLinesWeighTheSameInTheMonitorLook) {
+    Screen screen;
+    screen.SetScreenMode(ScreenMode::GraphicsMode);
+    for (int y = 0; y <= 320; y += 40) {
+        screen.DrawLine(0, y, 320, y, 15);
+    }
+    std::array<std::uint32_t, 16> palette{};
+    palette[15] = 0xFFFFFF;
+    constexpr int kW = 1280;
+    constexpr int kH = 960;
+    const Rect rect = FitPicture(kW, kH, PixelLook::Monitor4x3);
+    std::vector<std::uint32_t> buffer(static_cast<std::size_t>(kW * kH), 0);
+    ScalePicture(screen.picture(), palette, rect, 0, buffer.data(), kW, kH, kW);
+    std::vector<double> sums;
+    for (int line = 0; line <= 320; line += 40) {
+        // Every window row that shows anything of the line's picture row;
+        // the rows around it are black.
+        const Rect rows = WindowArea({0, line, Screen::kWidth, 1}, rect);
+        double sum = 0;
+        for (int y = rows.y; y < rows.y + rows.h; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const std::uint32_t p = buffer[static_cast<std::size_t>(y * kW + x)];
+                sum += (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF);
+            }
+        }
+        sums.push_back(sum);
+    }
+    const double ideal = 321.0 * 2 * (960.0 / 350.0) * 3 * 255;
+    const auto [least, most] = std::minmax_element(sums.begin(), sums.end());
+    EXPECT_LE(*most / *least, 1.05) << "lightest " << *most << ", darkest " << *least;
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        EXPECT_NEAR(sums[i] / ideal, 1.0, 0.05) << "line at y " << 40 * i;
+    }
+}
+
+// Scaling again only the window area of what changed gives the window the
+// whole picture would: what a window that redraws only changes relies on.
+TEST_F(ScalePictureTest, RescalingTheChangedAreaEqualsRescalingEverything) {
+    struct Case {
+        int w;
+        int h;
+        PixelLook look;
+    };
+    const Case windows[] = {
+        {1280, 700, PixelLook::Square},     {1000, 800, PixelLook::Square},
+        {1280, 960, PixelLook::Monitor4x3}, {777, 555, PixelLook::Monitor4x3},
+        {640, 350, PixelLook::Monitor4x3},
+    };
+    const Rect changes[] = {
+        {0, 0, 1, 1},       {639, 349, 1, 1},   {120, 80, 41, 41}, {1, 1, 638, 348},
+        {200, 100, 81, 41}, {352, 0, 288, 126}, {0, 0, 640, 350},
+    };
+    for (const Case& c : windows) {
+        const Rect rect = FitPicture(c.w, c.h, c.look);
+        std::vector<std::uint32_t> before(static_cast<std::size_t>(c.w * c.h), 0);
+        ScalePicture(picture_, palette_, rect, kBorder, before.data(), c.w, c.h, c.w);
+        for (const Rect& change : changes) {
+            Screen::Picture changed = picture_;
+            for (int y = change.y; y < change.y + change.h; ++y) {
+                for (int x = change.x; x < change.x + change.w; ++x) {
+                    auto& pixel = changed[static_cast<std::size_t>(y * Screen::kWidth + x)];
+                    pixel = static_cast<std::uint8_t>((pixel + 5) % 16);
+                }
+            }
+            std::vector<std::uint32_t> want(before.size(), 0);
+            ScalePicture(changed, palette_, rect, kBorder, want.data(), c.w, c.h, c.w);
+            std::vector<std::uint32_t> got = before;
+            ScalePictureArea(changed, palette_, rect, kBorder, got.data(), c.w, c.h, c.w,
+                             WindowArea(change, rect));
+            int mismatches = 0;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                mismatches += got[i] != want[i] ? 1 : 0;
+            }
+            EXPECT_EQ(mismatches, 0) << c.w << "x" << c.h << " change at " << change.x << ","
+                                     << change.y << " " << change.w << "x" << change.h;
+        }
+    }
+}
+
+TEST_F(ScalePictureTest, AreaIsClippedToTheBufferAndNothingOutsideIsPainted) {
+    constexpr int kW = 300;
+    constexpr int kH = 200;
+    constexpr int kPitch = kW + 8;
     std::vector<std::uint32_t> buffer(static_cast<std::size_t>(kPitch * kH), kPadding);
-    ScalePicture(picture_, palette_, rect, kBorder, buffer.data(), kW, kH, kPitch);
-    int mismatches = 0;
+    const Rect rect{-20, 50, 640, 350};
+    ScalePictureArea(picture_, palette_, rect, kBorder, buffer.data(), kW, kH, kPitch,
+                     {290, 40, 100, 20});
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kPitch; ++x) {
             const std::uint32_t got = buffer[static_cast<std::size_t>(y * kPitch + x)];
             std::uint32_t want = kPadding;
-            if (x < kW) {
-                const bool inside = y >= rect.y && y < rect.y + rect.h;
-                want = inside
-                           ? palette_[picture_[static_cast<std::size_t>(
-                                 SourceIndex(y - rect.y, rect.h, Screen::kHeight) * Screen::kWidth +
-                                 SourceIndex(x - rect.x, rect.w, Screen::kWidth))]]
-                           : kBorder;
+            if (x >= 290 && x < kW && y >= 40 && y < 60) {
+                want = y < 50 ? kBorder : Expected(x + 20, y - 50);
             }
-            if (got != want) ++mismatches;
+            ASSERT_EQ(got, want) << x << "," << y;
         }
     }
-    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(WindowAreaTest, CoversEveryWindowPixelThatShowsThePictureArea) {
+    struct Case {
+        Rect picture_area;
+        Rect rect;
+        Rect expected;
+    };
+    const Case cases[] = {
+        // Whole-number scale: the blocks exactly.
+        {{10, 20, 3, 2}, {0, 0, 1280, 700}, {20, 40, 6, 4}},
+        // 960/350 down: picture row 1 covers window rows 2.74..5.49.
+        {{0, 1, 640, 1}, {0, 0, 1280, 960}, {0, 2, 1280, 4}},
+        // Letterboxed: offset by the bars.
+        {{0, 0, 1, 1}, {173, 0, 933, 700}, {173, 0, 2, 2}},
+        // Parts off the picture are cut off; nothing of it is nothing.
+        {{630, 340, 50, 50}, {0, 0, 640, 350}, {630, 340, 10, 10}},
+        {{700, 0, 10, 10}, {0, 0, 640, 350}, {}},
+        {{5, 5, 0, 3}, {0, 0, 640, 350}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowArea(c.picture_area, c.rect), c.expected)
+            << c.picture_area.x << "," << c.picture_area.y;
+    }
+}
+
+TEST(ChangedAreasTest, ChangesBecomeAFewRectangles) {
+    Screen screen;
+    screen.SetScreenMode(ScreenMode::GraphicsMode);
+    screen.ForgetChanges();
+    EXPECT_TRUE(ChangedAreas(screen.changes()).empty());
+
+    // A box's outline: its top and bottom rows, and between them only the
+    // cells of its two sides.
+    screen.DrawLine(160, 120, 200, 120, 15);
+    screen.DrawLine(160, 160, 200, 160, 15);
+    screen.DrawLine(160, 120, 160, 160, 15);
+    screen.DrawLine(200, 120, 200, 160, 15);
+    const std::vector<Rect> box = {
+        {160, 120, 41, 1}, {160, 121, 8, 39}, {200, 121, 1, 39}, {160, 160, 41, 1}};
+    EXPECT_EQ(ChangedAreas(screen.changes()), box);
+    screen.ForgetChanges();
+
+    // Pixels scattered over more cells than rectangles allowed: each run of
+    // rows as wide as its changes; with more runs than that, the rectangle
+    // around all.
+    for (int i = 0; i < 20; ++i) {
+        screen.SetPixel(i * 30, 10 + i, 4);
+    }
+    screen.SetPixel(5, 100, 4);
+    screen.SetPixel(630, 300, 4);
+    EXPECT_EQ(ChangedAreas(screen.changes()),
+              (std::vector<Rect>{{0, 10, 571, 20}, {5, 100, 1, 1}, {630, 300, 1, 1}}));
+    EXPECT_EQ(ChangedAreas(screen.changes(), 2), (std::vector<Rect>{{0, 10, 631, 291}}));
 }
 
 TEST_F(ScalePictureTest, MonitorLookScaledBackGivesThePictureExactly) {

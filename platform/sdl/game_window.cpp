@@ -48,7 +48,7 @@ GameWindow::GameWindow() {
     if (window_ == nullptr) {
         throw WindowError{std::string("chessboard: cannot open the window: ") + SDL_GetError()};
     }
-    SDL_SetWindowMinimumSize(window_, Screen::kWidth / 4, Screen::kHeight / 4);
+    SetMinimumSize();
     SetIcon(window_);
     QuitWhenDestroyed(window_);
     // SDL's Wayland and KMSDRM drivers have no window surface of their own:
@@ -81,7 +81,14 @@ SDL_Rect GameWindow::DesktopBounds() const {
     return bounds;
 }
 
+// Below one window pixel a picture pixel, the text can no longer be read.
+void GameWindow::SetMinimumSize() {
+    const Shape shape = LookShape(look_);
+    SDL_SetWindowMinimumSize(window_, shape.w, shape.h);
+}
+
 void GameWindow::Present(const Screen::Picture& picture) {
+    presented_.clear();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     const Rect rect = FitPicture(surface->w, surface->h, look_);
@@ -104,11 +111,50 @@ void GameWindow::Present(const Screen::Picture& picture) {
         SDL_FreeSurface(staging);
     }
     SDL_UpdateWindowSurface(window_);
+    presented_.push_back({0, 0, surface->w, surface->h});
     scaled_ = true;
+    surface_ = surface;
+    surface_w_ = surface->w;
+    surface_h_ = surface->h;
+}
+
+void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Changes& changes,
+                                bool whole_window) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    if (!scaled_ || surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_ ||
+        surface->format->BytesPerPixel != 4) {
+        Present(picture);
+        return;
+    }
+    presented_.clear();
+    const Rect rect = FitPicture(surface->w, surface->h, look_);
+    const std::array<std::uint32_t, 16> palette = MapPalette(surface->format);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    for (const Rect& area : ChangedAreas(changes)) {
+        const Rect window_area = WindowArea(area, rect);
+        if (window_area.w <= 0 || window_area.h <= 0) continue;
+        ScalePictureArea(picture, palette, rect, palette[0],
+                         static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                         surface->pitch / 4, window_area);
+        presented_.push_back({window_area.x, window_area.y, window_area.w, window_area.h});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole_window) {
+        SDL_UpdateWindowSurface(window_);
+        presented_.assign(1, {0, 0, surface->w, surface->h});
+    } else if (!presented_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, presented_.data(),
+                                     static_cast<int>(presented_.size()));
+    }
 }
 
 void GameWindow::Reshow() {
     SDL_UpdateWindowSurface(window_);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    presented_.assign(1, {0, 0, w, h});
 }
 
 void GameWindow::SetTitle(const std::string& title) {
@@ -127,6 +173,7 @@ void GameWindow::ToggleLook() {
     const PixelLook old_look = look_;
     look_ = look_ == PixelLook::Square ? PixelLook::Monitor4x3 : PixelLook::Square;
     scaled_ = false;
+    SetMinimumSize();
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (fullscreen_ || (flags & SDL_WINDOW_MAXIMIZED) != 0) return;
     // A window of its own size keeps the picture's width and takes the new

@@ -1,6 +1,7 @@
 // The desktop window: the 640x350 picture scaled into it, drawn in
 // software through the window's own surface (no renderer, no GPU context:
-// a few megabytes and a quick start).
+// a few megabytes and a quick start). After a key only the parts of the
+// picture that changed are scaled again and handed to the window system.
 #pragma once
 
 #include <SDL_video.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/viewport.h"
@@ -23,10 +25,18 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Draws the picture into the window and shows it.
+    // Draws the whole picture into the window and shows it.
     void Present(const Screen::Picture& picture);
+    // Draws what changed and shows it: only the changed areas, unless the
+    // window's size or look changed since the last drawing (then the whole
+    // picture). With whole_window, hands the whole window to the window
+    // system (it was uncovered), else only what was drawn.
+    void PresentChanges(const Screen::Picture& picture, const Screen::Changes& changes,
+                        bool whole_window);
     // Shows again what was drawn last (the window was uncovered).
     void Reshow();
+    // The window areas the last present handed to the window system.
+    const std::vector<SDL_Rect>& presented() const { return presented_; }
 
     // The title bar's text (UTF-8).
     void SetTitle(const std::string& title);
@@ -41,8 +51,15 @@ public:
 
 private:
     SDL_Rect DesktopBounds() const;
+    void SetMinimumSize();
 
     SDL_Window* window_ = nullptr;
+    // The surface the whole picture was last scaled into, and its size: a
+    // window surface SDL made anew holds nothing of the picture.
+    SDL_Surface* surface_ = nullptr;
+    int surface_w_ = 0;
+    int surface_h_ = 0;
+    std::vector<SDL_Rect> presented_;
     PixelLook look_ = PixelLook::Square;
     bool fullscreen_ = false;
     bool scaled_ = false;

@@ -10,8 +10,7 @@
 
 namespace chess::sdl {
 
-SdlKeyboard::SdlKeyboard(const Screen& screen, GameWindow& window)
-    : screen_(screen), window_(window) {
+SdlKeyboard::SdlKeyboard(Screen& screen, GameWindow& window) : screen_(screen), window_(window) {
     SDL_StartTextInput();
 }
 
@@ -26,11 +25,9 @@ std::string SdlKeyboard::PollKey() {
 }
 
 void SdlKeyboard::PresentIfChanged() {
-    const bool changed = !shown_ || screen_.generation() != shown_generation_;
-    if (changed || !window_.scaled()) {
-        window_.Present(screen_.picture());
-        shown_generation_ = screen_.generation();
-        shown_ = true;
+    if (!window_.scaled() || !screen_.changes().empty()) {
+        window_.PresentChanges(screen_.picture(), screen_.changes(), reshow_);
+        screen_.ForgetChanges();
         reshow_ = false;
     } else if (reshow_) {
         window_.Reshow();

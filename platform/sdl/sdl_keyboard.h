@@ -1,5 +1,5 @@
-// The game's keyboard in the desktop window. Each poll first shows the
-// picture if it changed, then hands out a waiting key; with none waiting it
+// The game's keyboard in the desktop window. Each poll first shows what
+// changed of the picture, then hands out a waiting key; with none waiting it
 // sleeps until SDL has an event (or a held key is due to repeat), so a game
 // that waits for a key costs no CPU. Closing the window, SIGINT and SIGTERM
 // end the program from here with status 0.
@@ -27,7 +27,7 @@ public:
     // Keys a PC's BIOS buffer holds before it drops what is typed ahead.
     static constexpr std::size_t kBufferKeys = 15;
 
-    SdlKeyboard(const Screen& screen, GameWindow& window);
+    SdlKeyboard(Screen& screen, GameWindow& window);
 
     std::string PollKey() override;
 
@@ -47,14 +47,13 @@ private:
     void Queue(std::string key);
     std::string Pop();
 
-    const Screen& screen_;
+    // Read, and told when the window has shown its changes.
+    Screen& screen_;
     GameWindow& window_;
     Typematic typematic_;
     std::deque<std::string> queue_;
     TitleSource title_source_;
     std::string shown_title_;
-    std::uint64_t shown_generation_ = 0;
-    bool shown_ = false;
     bool reshow_ = false;
     bool quit_ = false;
     // Set while the last key press was SDL's own repeat: its text is

@@ -211,17 +211,20 @@ expect_title "Black to move"
 # F12: the monitor's 4:3, the window grows to 1280x960 (the game sees nothing).
 xdotool key F12
 expect_picture monitor-look 1280x960+0+0
-# A window of another shape: the 4:3 picture letterboxed in 1000x600 is
-# 800x600 at x 100.
-xdotool windowsize --sync "$window" 1000 600
-expect_picture letterboxed 800x600+100+0
-bars=$(convert "xwd:$work/window.xwd" \( -clone 0 -crop 100x600+0+0 \) \( -clone 0 -crop 100x600+900+0 \) \
+# A window of another shape: the 4:3 picture letterboxed in 1500x1000 is
+# 1333x1000 at x 83. At scales of 2 and more the window pixel at the centre
+# of each picture pixel shows that pixel alone, blended edges or not.
+# (At the top of the screen, so that all of it can be captured.)
+xdotool windowmove --sync "$window" 0 0
+xdotool windowsize --sync "$window" 1500 1000
+expect_picture letterboxed 1333x1000+83+0
+bars=$(convert "xwd:$work/window.xwd" \( -clone 0 -crop 83x1000+0+0 \) \( -clone 0 -crop 83x1000+1417+0 \) \
     -delete 0 -format '%[fx:maxima.r+maxima.g+maxima.b]' info: 2>/dev/null | tr -d '\n')
 [ "$bars" = 00 ] || fail "the bars beside the picture are not black ($bars)"
 xdotool key F12
 type_keys Esc
 expect_phase exit-question
-expect_picture exit-question 800x438+0+0
+expect_picture exit-question 1333x729+0+0
 expect_title "Esc again to leave"
 type_keys Esc
 expect_exit "Esc Esc"

@@ -157,20 +157,93 @@ TEST_F(SdlKeyboardTest, QuitAndCloseEndTheProgramWithStatusZero) {
     }
 }
 
-TEST_F(SdlKeyboardTest, PresentsOnlyAPictureThatChanged) {
+TEST_F(SdlKeyboardTest, PresentsOnlyWhatChanged) {
     screen_.SetPixel(0, 0, 14);
     Drain();
     EXPECT_EQ(SurfacePixel(0, 0), Mapped(14));
-    // Scribble on the window: an unchanged picture is not drawn again ...
     SDL_Surface* surface = SDL_GetWindowSurface(window_.sdl_window());
+    // Scribble on the window: an unchanged picture is not drawn again ...
     SDL_FillRect(surface, nullptr, Mapped(1));
     Drain();
     EXPECT_EQ(SurfacePixel(0, 0), Mapped(1));
-    // ... a changed one is.
-    screen_.SetPixel(639, 349, 10);
+    // ... and of a changed one only what changed: a square of 41x41 pixels
+    // (a cursor box) at (40, 80) is 41x41 blocks of the window's scale.
+    const int scale = surface->w / Screen::kWidth;
+    ASSERT_GE(scale, 1);
+    for (int y = 80; y <= 120; ++y) {
+        screen_.DrawLine(40, y, 80, y, 15);
+    }
     Drain();
-    EXPECT_EQ(SurfacePixel(0, 0), Mapped(14));
-    EXPECT_EQ(SurfacePixel(surface->w - 1, surface->h - 1), Mapped(10));
+    EXPECT_EQ(SurfacePixel(0, 0), Mapped(1));
+    EXPECT_EQ(SurfacePixel(40 * scale, 80 * scale), Mapped(15));
+    EXPECT_EQ(SurfacePixel(81 * scale - 1, 121 * scale - 1), Mapped(15));
+    EXPECT_EQ(SurfacePixel(81 * scale, 121 * scale), Mapped(1));
+    const std::vector<SDL_Rect>& shown = window_.presented();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].x, 40 * scale);
+    EXPECT_EQ(shown[0].y, 80 * scale);
+    EXPECT_EQ(shown[0].w, 41 * scale);
+    EXPECT_EQ(shown[0].h, 41 * scale);
+}
+
+// A new size, a new look, or an uncovered window: the whole picture.
+TEST_F(SdlKeyboardTest, ANewSizeOrLookRedrawsTheWholePicture) {
+    screen_.SetPixel(0, 0, 14);
+    Drain();
+    const auto scribble = [&] {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_.sdl_window());
+        SDL_FillRect(surface, nullptr, Mapped(1));
+        return surface;
+    };
+    for (const char* what : {"size", "look", "exposure"}) {
+        SDL_Surface* surface = scribble();
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        if (std::string(what) == "size") {
+            event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        } else if (std::string(what) == "look") {
+            event.type = SDL_KEYDOWN;
+            event.key.keysym.sym = SDLK_F12;
+            event.key.keysym.scancode = SDL_SCANCODE_F12;
+        } else {
+            event.window.event = SDL_WINDOWEVENT_EXPOSED;
+        }
+        SDL_PushEvent(&event);
+        screen_.SetPixel(639, 349, 10);  // and a change
+        Drain();                         // shows the change, then handles the event
+        Drain();                         // the next poll shows what the event asks for
+        surface = SDL_GetWindowSurface(window_.sdl_window());
+        const bool redrawn = std::string(what) != "exposure";
+        EXPECT_EQ(SurfacePixel(surface->w / 2, surface->h / 2) != Mapped(1), redrawn) << what;
+        ASSERT_EQ(window_.presented().size(), 1u) << what;
+        EXPECT_EQ(window_.presented()[0].w, surface->w) << what;
+        EXPECT_EQ(window_.presented()[0].h, surface->h) << what;
+        screen_.SetPixel(639, 349, 0);
+        Drain();
+    }
+}
+
+// The window never gets smaller than one window pixel a picture pixel of
+// its look.
+TEST_F(SdlKeyboardTest, SmallestWindowShowsEveryPicturePixel) {
+    struct Case {
+        PixelLook look;
+        int w;
+        int h;
+    };
+    for (const Case c : {Case{PixelLook::Square, 640, 350}, Case{PixelLook::Monitor4x3, 640, 480},
+                         Case{PixelLook::Square, 640, 350}}) {
+        if (window_.look() != c.look) window_.ToggleLook();
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowMinimumSize(window_.sdl_window(), &w, &h);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        SDL_SetWindowSize(window_.sdl_window(), 100, 100);
+        SDL_GetWindowSize(window_.sdl_window(), &w, &h);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
 }
 
 // The title is asked for at every poll and set only when it changes.
