@@ -325,17 +325,19 @@ expect_picture fullscreen-square-again 1920x1050+0+15
 xdotool key F11
 expect_size 1280x700 "F11 again"
 expect_picture windowed-again
-# Alt+Enter from a size the user gave the window.
-xdotool windowsize --sync "$window" 1000 600
-expect_size 1000x600 "resized"
-expect_picture resized 1000x547+0+26
+# Alt+Enter from a size the user gave the window: a taller one, where the
+# picture stays at twice its size (a whole scale, so pixels compare exactly)
+# between black bars above and below.
+xdotool windowsize --sync "$window" 1280 800
+expect_size 1280x800 "resized"
+expect_picture resized 1280x700+0+50
 xdotool key alt+Return
 expect_size "$full" "Alt+Enter"
 type_keys F1 F2
 expect_picture fullscreen-alt-enter 1920x1050+0+15
 xdotool key alt+Return
-expect_size 1000x600 "Alt+Enter again"
-expect_picture resized-again 1000x547+0+26
+expect_size 1280x800 "Alt+Enter again"
+expect_picture resized-again 1280x700+0+50
 wmctrl -c 'Chess Program'
 expect_exit "the window manager's close"
 echo "PASS"
