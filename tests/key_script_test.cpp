@@ -72,8 +72,7 @@ TEST(KeyScriptTest, WhiteSpaceAndCommentsSeparateTokens) {
 TEST(KeyScriptTest, KeysFollowTheTokens) {
     auto parsed = ParseKeyScript("Down Space Q q");
     ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
-    EXPECT_EQ(std::get<KeyScript>(parsed).keys,
-              (std::vector<std::string>{kNul + "P", " ", "Q", "q"}));
+    EXPECT_EQ(std::get<KeyScript>(parsed).inputs, (std::vector<Input>{kNul + "P", " ", "Q", "q"}));
 }
 
 struct BadScript {
