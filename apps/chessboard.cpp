@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "control/main_loop.h"
+#include "control/pointer.h"
 #include "model/game.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
@@ -17,8 +18,10 @@ namespace {
 int Run() {
     chess::Screen screen;
     chess::sdl::GameWindow window;
-    chess::sdl::SdlKeyboard keyboard(screen, window);
+    chess::sdl::SdlKeyboard input(screen, window);
+    chess::PointerKeyboard keyboard(input);
     chess::Game game(screen, keyboard);
+    keyboard.Attach(game);
     try {
         chess::MainLoop(game);
     } catch (const chess::ProgramExit& exit) {
