@@ -1,11 +1,9 @@
 // chessboard: the game in a window on the desktop.
-#include <SDL.h>
-
 #include <cstdio>
 
+#include "control/game.h"
 #include "control/main_loop.h"
 #include "control/pointer.h"
-#include "model/game.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/quit_signals.h"
@@ -37,15 +35,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     chess::sdl::BlockQuitSignals();
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Software drawing through the window's surface: no GPU context.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // A board waiting for the next move may let the screen saver run.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    chess::sdl::SetStartHints();
     chess::sdl::TolerateEventsToVanishedWindows();
     if (const auto error = chess::sdl::StartVideo()) {
         std::fprintf(stderr, "%s\n", error->c_str());
-        SDL_Quit();
+        chess::sdl::StopVideo();
         return 1;
     }
     chess::sdl::PostQuitSignalsToSdl();
@@ -56,6 +50,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
     }
     chess::sdl::StopPostingQuitSignals();
-    SDL_Quit();
+    chess::sdl::StopVideo();
     return status;
 }
