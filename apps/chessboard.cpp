@@ -4,6 +4,7 @@
 #include "control/game.h"
 #include "control/main_loop.h"
 #include "control/pointer.h"
+#include "control/window_title.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/quit_signals.h"
@@ -20,6 +21,7 @@ int Run() {
     chess::PointerKeyboard keyboard(input);
     chess::Game game(screen, keyboard);
     keyboard.Attach(game);
+    input.SetTitleSource([&game] { return chess::WindowTitle(game.state, game.phase); });
     try {
         chess::MainLoop(game);
     } catch (const chess::ProgramExit& exit) {

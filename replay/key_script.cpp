@@ -1,7 +1,14 @@
 #include "replay/key_script.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <istream>
+#include <limits>
 #include <utility>
 
 #include "platform/keys.h"
@@ -18,6 +25,13 @@ constexpr bool IsSeparator(char c) {
 constexpr bool IsPrintable(char c) {
     return c >= '!' && c <= '~';
 }
+
+int Clamped(std::int64_t count) {
+    return static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
+}
+
+// At most this many characters of a bad token are shown.
+constexpr std::size_t kShownTokenChars = 40;
 
 }  // namespace
 
@@ -62,7 +76,9 @@ std::optional<PointerPress> PressForToken(std::string_view token) {
 
 std::string Describe(const KeyScriptError& error) {
     std::string shown;
+    std::size_t used = 0;
     for (const char c : error.token) {
+        if (shown.size() >= kShownTokenChars) break;
         if (IsPrintable(c) && c != '"' && c != '\\') {
             shown += c;
         } else {
@@ -70,47 +86,130 @@ std::string Describe(const KeyScriptError& error) {
             std::snprintf(hex.data(), hex.size(), "\\x%02X", static_cast<unsigned char>(c));
             shown += hex.data();
         }
+        ++used;
     }
+    if (used < std::max(error.token.size(), error.length)) shown += "…";
     return "unknown key token \"" + shown + "\" (token " + std::to_string(error.token_number) +
            ", line " + std::to_string(error.line) + ", column " + std::to_string(error.column) +
            ")";
 }
 
-std::variant<KeyScript, KeyScriptError> ParseKeyScript(std::string_view text) {
-    KeyScript script;
-    int line = 1;
-    std::size_t line_start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
+std::optional<std::size_t> TextKeySource::Read(std::span<char> buffer) {
+    const std::size_t count = std::min(buffer.size(), text_.size());
+    std::copy_n(text_.data(), count, buffer.data());
+    text_.remove_prefix(count);
+    return count;
+}
+
+std::optional<std::size_t> FdKeySource::Read(std::span<char> buffer) {
+    for (;;) {
+        const ssize_t count = read(fd_, buffer.data(), buffer.size());
+        if (count >= 0) return static_cast<std::size_t>(count);
+        if (errno == EINTR) continue;
+        error_ = std::strerror(errno);
+        return std::nullopt;
+    }
+}
+
+std::optional<std::size_t> StreamKeySource::Read(std::span<char> buffer) {
+    if (in_.bad()) {
+        error_ = "read error";
+        return std::nullopt;
+    }
+    in_.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto count = static_cast<std::size_t>(in_.gcount());
+    if (in_.bad()) {
+        error_ = "read error";
+        return std::nullopt;
+    }
+    return count;
+}
+
+bool KeyScriptReader::Refill() {
+    const std::optional<std::size_t> count = source_.Read(buffer_);
+    if (!count) {
+        done_ = Status::ReadFailed;
+        return false;
+    }
+    pos_ = 0;
+    end_ = *count;
+    return end_ > 0;
+}
+
+KeyScriptReader::Status KeyScriptReader::Next() {
+    if (done_) return *done_;
+    token_.clear();
+    token_length_ = 0;
+    std::int64_t start_line = 0;
+    std::int64_t start_column = 0;
+    for (;;) {
+        if (pos_ == end_ && !Refill()) {
+            if (done_) return *done_;  // a read error, even inside a token
+            if (token_length_ > 0) return FinishToken(start_line, start_column);
+            done_ = Status::End;
+            return Status::End;
+        }
+        const char c = buffer_[pos_++];
         if (c == '\n') {
-            ++line;
-            line_start = ++i;
-        } else if (IsSeparator(c)) {
-            ++i;
-        } else if (c == '#') {
-            while (i < text.size() && text[i] != '\n')
-                ++i;
-        } else {
-            const std::size_t start = i;
-            while (i < text.size() && !IsSeparator(text[i]) && text[i] != '#')
-                ++i;
-            const std::string_view token = text.substr(start, i - start);
-            std::optional<Input> input;
-            if (std::optional<std::string> key = KeyForToken(token)) {
-                input = std::move(*key);
-            } else if (std::optional<PointerPress> press = PressForToken(token)) {
-                input = *press;
-            } else {
-                return KeyScriptError{std::string(token),
-                                      static_cast<int>(script.tokens.size()) + 1, line,
-                                      static_cast<int>(start - line_start) + 1};
-            }
-            script.tokens.emplace_back(token);
-            script.inputs.push_back(std::move(*input));
+            ++line_;
+            column_ = 0;
+            in_comment_ = false;
+            if (token_length_ > 0) return FinishToken(start_line, start_column);
+            continue;
+        }
+        ++column_;
+        if (in_comment_) continue;
+        if (IsSeparator(c) || c == '#') {
+            in_comment_ = c == '#';
+            if (token_length_ > 0) return FinishToken(start_line, start_column);
+            continue;
+        }
+        if (token_length_ == 0) {
+            start_line = line_;
+            start_column = column_;
+        }
+        if (token_.size() < kKeptTokenBytes) token_ += c;
+        ++token_length_;
+    }
+}
+
+KeyScriptReader::Status KeyScriptReader::FinishToken(std::int64_t line, std::int64_t column) {
+    ++tokens_;
+    std::optional<Input> input;
+    if (token_length_ == token_.size()) {
+        if (std::optional<std::string> key = KeyForToken(token_)) {
+            input = std::move(*key);
+        } else if (std::optional<PointerPress> press = PressForToken(token_)) {
+            input = *press;
         }
     }
-    return script;
+    if (!input) {
+        bad_ = KeyScriptError{token_, Clamped(tokens_), Clamped(line), Clamped(column),
+                              token_length_ > token_.size() ? token_length_ : 0};
+        done_ = Status::BadToken;
+        return Status::BadToken;
+    }
+    input_ = std::move(*input);
+    return Status::Token;
+}
+
+std::variant<KeyScript, KeyScriptError> ParseKeyScript(std::string_view text) {
+    TextKeySource source(text);
+    KeyScriptReader reader(source);
+    KeyScript script;
+    for (;;) {
+        switch (reader.Next()) {
+            case KeyScriptReader::Status::Token:
+                script.tokens.emplace_back(reader.token());
+                script.inputs.push_back(reader.input());
+                break;
+            case KeyScriptReader::Status::BadToken:
+                return reader.bad_token();
+            case KeyScriptReader::Status::End:
+            case KeyScriptReader::Status::ReadFailed:  // text cannot fail
+                return script;
+        }
+    }
 }
 
 }  // namespace chess

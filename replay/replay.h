@@ -12,14 +12,36 @@
 
 #include "control/game.h"
 #include "control/pointer.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
-#include "platform/scripted_input.h"
 #include "replay/key_script.h"
 
 namespace chess {
 
-// A game on a fixed script of keys and presses. Not copyable: the game
-// refers to the session's own screen and keyboard.
+// The replay's input: each poll returns the next token's key or press, from
+// a script in memory or read from a KeyScriptReader as the game asks for
+// it. When the tokens run out the poll throws KeysExhausted; when the reader
+// stops on a bad token or a read error it throws ScriptStopped.
+class ReplayInput final : public InputSource {
+public:
+    explicit ReplayInput(KeyScript script) : script_(std::move(script)) {}
+    explicit ReplayInput(KeyScriptReader& reader) : reader_(&reader) {}
+
+    Input PollInput() override;
+    // The token of the input handed out last.
+    std::string_view token() const;
+    std::size_t inputs_read() const { return read_; }
+
+private:
+    KeyScript script_;
+    KeyScriptReader* reader_ = nullptr;
+    std::size_t read_ = 0;
+};
+
+struct ScriptStopped {};
+
+// A game on a script of keys and presses. Not copyable: the game refers to
+// the session's own screen and keyboard.
 class ReplaySession {
 public:
     // Called as the game reads a key, before the poll returns it, with the
@@ -28,13 +50,17 @@ public:
     using ReadHook = std::function<void(const Game& game, std::optional<std::string_view> token,
                                         std::optional<std::string_view> press)>;
 
+    // The whole script at hand.
     explicit ReplaySession(KeyScript script);
+    // Tokens read as the game asks for them; the reader must outlive Run.
+    explicit ReplaySession(KeyScriptReader& reader);
     ReplaySession(const ReplaySession&) = delete;
     ReplaySession& operator=(const ReplaySession&) = delete;
 
     // Runs from start-up until the keys run out (the game stays in the wait
-    // that found none) or the game exits (phase Exited). Runs once.
-    void Run(const ReadHook& on_read = {});
+    // that found none) or the game exits (phase Exited). Runs once. Returns
+    // false when the reader stopped on a bad token or a read error instead.
+    bool Run(const ReadHook& on_read = {});
 
     const Game& game() const { return game_; }
     const Screen& screen() const { return screen_; }
@@ -42,9 +68,8 @@ public:
     std::size_t tokens_read() const { return input_.inputs_read(); }
 
 private:
-    KeyScript script_;
     Screen screen_;
-    ScriptedInput input_;
+    ReplayInput input_;
     PointerKeyboard keyboard_;
     Game game_;
 };
@@ -62,25 +87,27 @@ inline constexpr std::string_view kReplayUsage =
     "usage: chessboard-replay (--keys TEXT | --keys-file FILE) [--screen OUT.png] "
     "[--state OUT.json] [--trace OUT.jsonl]\n";
 
-// --help: the usage, then the tokens of a script.
-inline constexpr std::string_view kReplayTokens =
-    "tokens, separated by white space; # starts a comment to the end of the line:\n"
-    "  Up Down Right Left, F1 .. F10, Home End PgUp PgDn Ins Del,\n"
-    "  Space Esc Enter Tab Backspace     those keys\n"
-    "  one printable character           itself, as typed (Q and q differ)\n"
-    "  Click:X,Y  RightClick:X,Y         a press of the primary or secondary button at\n"
-    "                                    picture pixel X (0..639), Y (0..349), turned into\n"
-    "                                    keys as the window does\n";
+// What --help prints after the usage: what each option does, the key
+// tokens and the exit status.
+std::string ReplayHelp();
 
 // The options, or what is wrong with the command line. `args` excludes the
 // program name.
 std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::string>& args);
 
 // The whole tool. Exit status 0 after a run, 1 when the keys file cannot be
-// read or an output cannot be written, 2 for a usage error or an unknown key
-// token. On any failure no output file is left. `in` is read for
-// `--keys-file -`; messages go to `err`, the usage for --help to `out`.
+// read or an output cannot be written, 2 for a usage error, an output that
+// is the keys file, or an unknown key token. On any failure no output file
+// is written. `in` is read for `--keys-file -`; messages go to `err`, the
+// usage for --help to `out`. The script is read twice, first to check every
+// token, then to play it; a script that cannot be read again (a pipe, the
+// stream) is kept in a temporary file meanwhile, so memory stays the same
+// whatever its length.
 int RunReplay(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+              std::ostream& err);
+// The same, reading `--keys-file -` from the file descriptor `in_fd` (the
+// program's standard input), whose read errors are reported as such.
+int RunReplay(const std::vector<std::string>& args, int in_fd, std::ostream& out,
               std::ostream& err);
 
 }  // namespace chess

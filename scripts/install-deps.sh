@@ -1,11 +1,12 @@
 #!/bin/sh
 # Installs the Debian packages this project needs that are not installed yet.
 # Usage: scripts/install-deps.sh build|test|play|check
+# With CHESS_NO_INSTALL set it only checks, and fails if any is missing.
 set -eu
 
 build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev"
 check_pkgs="clang-format shellcheck"
-test_pkgs="$check_pkgs libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev"
+test_pkgs="$check_pkgs libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev git"
 
 case "${1:-build}" in
     build | play) wanted="$build_pkgs" ;;
@@ -21,6 +22,10 @@ for pkg in $wanted; do
     fi
 done
 [ -z "$missing" ] && exit 0
+if [ -n "${CHESS_NO_INSTALL:-}" ]; then
+    echo "error: these packages are missing (CHESS_NO_INSTALL is set, so they are not installed):$missing" >&2
+    exit 1
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""

@@ -1,6 +1,8 @@
 // Key tokens and key scripts of the replay tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -139,6 +141,130 @@ TEST(KeyScriptTest, DescriptionShowsOddBytesAsHex) {
     EXPECT_EQ(Describe({"F11", 3, 2, 7}), "unknown key token \"F11\" (token 3, line 2, column 7)");
     EXPECT_EQ(Describe({"a\xC3\xA9\"", 1, 1, 1}),
               "unknown key token \"a\\xC3\\xA9\\x22\" (token 1, line 1, column 1)");
+}
+
+TEST(KeyScriptTest, DescriptionCutsALongTokenShort) {
+    // A token of a million bytes, read as a script: the message stays short
+    // and still says where the token stands.
+    const std::string text = "Up\n  " + std::string(1000000, 'x') + " Down";
+    auto parsed = ParseKeyScript(text);
+    ASSERT_TRUE(std::holds_alternative<KeyScriptError>(parsed));
+    const KeyScriptError& error = std::get<KeyScriptError>(parsed);
+    EXPECT_EQ(error.length, 1000000u);
+    EXPECT_EQ(Describe(error),
+              "unknown key token \"" + std::string(40, 'x') + "…\" (token 2, line 2, column 3)");
+
+    struct Case {
+        KeyScriptError error;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        // 40 characters exactly: nothing cut.
+        {{std::string(40, 'a'), 1, 1, 1}, std::string(40, 'a')},
+        {{std::string(40, 'a'), 1, 1, 1, 41}, std::string(40, 'a') + "…"},
+        // Escapes count as what they show.
+        {{std::string(40, '\x01'), 1, 1, 1},
+         [] {
+             std::string shown;
+             for (int i = 0; i < 10; ++i)
+                 shown += "\\x01";
+             return shown + "…";
+         }()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Describe(c.error),
+                  "unknown key token \"" + c.shown + "\" (token 1, line 1, column 1)");
+    }
+}
+
+// A source that hands out its text a few bytes at a time, and then fails if
+// told to.
+class TrickleSource final : public KeySource {
+public:
+    TrickleSource(std::string text, std::size_t step, bool fail_at_end)
+        : text_(std::move(text)), step_(step), fail_at_end_(fail_at_end) {}
+    std::optional<std::size_t> Read(std::span<char> buffer) override {
+        if (done_ == text_.size() && fail_at_end_) {
+            error_ = "Input/output error";
+            return std::nullopt;
+        }
+        const std::size_t count = std::min({step_, buffer.size(), text_.size() - done_});
+        text_.copy(buffer.data(), count, done_);
+        done_ += count;
+        return count;
+    }
+
+private:
+    std::string text_;
+    std::size_t step_;
+    bool fail_at_end_;
+    std::size_t done_ = 0;
+};
+
+struct Reading {
+    std::vector<std::string> tokens;
+    KeyScriptReader::Status end;
+    KeyScriptError bad;
+};
+
+Reading ReadAll(KeySource& source) {
+    KeyScriptReader reader(source);
+    Reading reading;
+    while ((reading.end = reader.Next()) == KeyScriptReader::Status::Token) {
+        reading.tokens.emplace_back(reader.token());
+    }
+    reading.bad = reader.bad_token();
+    // It stays where it stopped.
+    EXPECT_EQ(reader.Next(), reading.end);
+    return reading;
+}
+
+// Pieces of any size give the tokens, and the bad token's place, that the
+// whole text gives: line and column counts, comments and tokens carry over
+// from one piece to the next.
+TEST(KeyScriptReaderTest, PiecesOfAnySizeReadAsTheWholeText) {
+    const std::vector<std::string> scripts = {
+        "Down Down\n# a comment Up Up\n\tRight#x\nBackspace F10 Q",
+        "Up # F11\n  Down\n\tzz#F11",
+        "Esc\r\nSpace\n\n" + std::string(100, 'y') + "\nUp",
+        "Left \xC3\xA9",
+    };
+    for (const std::string& text : scripts) {
+        TextKeySource whole_source(text);
+        const Reading whole = ReadAll(whole_source);
+        for (const std::size_t step :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{64}}) {
+            TrickleSource source(text, step, false);
+            const Reading pieces = ReadAll(source);
+            EXPECT_EQ(pieces.tokens, whole.tokens) << step << ": " << text;
+            EXPECT_EQ(pieces.end, whole.end) << step;
+            EXPECT_EQ(pieces.bad.token, whole.bad.token) << step;
+            EXPECT_EQ(pieces.bad.token_number, whole.bad.token_number) << step;
+            EXPECT_EQ(pieces.bad.line, whole.bad.line) << step;
+            EXPECT_EQ(pieces.bad.column, whole.bad.column) << step;
+            EXPECT_EQ(pieces.bad.length, whole.bad.length) << step;
+        }
+    }
+}
+
+TEST(KeyScriptReaderTest, AReadErrorStopsTheReadingEvenAfterWholeTokens) {
+    for (const std::string text : {"", "Up Down", "Up Dow"}) {
+        TrickleSource source(text, 2, true);
+        KeyScriptReader reader(source);
+        KeyScriptReader::Status status;
+        while ((status = reader.Next()) == KeyScriptReader::Status::Token) {
+        }
+        EXPECT_EQ(status, KeyScriptReader::Status::ReadFailed) << text;
+        EXPECT_EQ(reader.read_error(), "Input/output error");
+    }
+}
+
+TEST(KeyScriptReaderTest, StreamInABadStateIsAReadError) {
+    std::istringstream in("Up Down");
+    in.setstate(std::ios::badbit);
+    StreamKeySource source(in);
+    KeyScriptReader reader(source);
+    EXPECT_EQ(reader.Next(), KeyScriptReader::Status::ReadFailed);
 }
 
 }  // namespace

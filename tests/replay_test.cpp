@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +132,51 @@ std::string PromotionScript() {
     return script.text();
 }
 
+// Runs the tool as a user who is not root (nobody) when the test runs as
+// root, so that permissions count: its status and its messages.
+struct UserResult {
+    int code = -1;
+    std::string err;
+};
+
+UserResult RunAsUser(const std::vector<std::string>& args) {
+    if (geteuid() != 0) {
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = RunReplay(args, in, out, err);
+        return {code, err.str()};
+    }
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return {-1, "no pipe"};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe_fds[0]);
+        int code = 99;
+        if (setgid(65534) == 0 && setuid(65534) == 0) {
+            std::istringstream in;
+            std::ostringstream out;
+            std::ostringstream err;
+            code = RunReplay(args, in, out, err);
+            const std::string text = err.str();
+            if (write(pipe_fds[1], text.data(), text.size()) < 0) code = 98;
+        }
+        _exit(code);
+    }
+    close(pipe_fds[1]);
+    UserResult result;
+    std::array<char, 1024> buffer{};
+    ssize_t count = 0;
+    while ((count = read(pipe_fds[0], buffer.data(), buffer.size())) > 0) {
+        result.err.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
 class ReplayTest : public ::testing::Test {
 protected:
     struct Result {
@@ -168,7 +215,7 @@ protected:
     std::set<std::string> Entries() const {
         std::set<std::string> entries;
         for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-            entries.insert(fs::relative(entry.path(), dir_).string());
+            entries.insert(entry.path().lexically_relative(dir_).string());
         }
         return entries;
     }
@@ -494,10 +541,14 @@ TEST_F(ReplayTest, UnwritableOutputFailsAndLeavesNoOutputAtAll) {
 }
 
 TEST_F(ReplayTest, ReadOnlyFolderLeavesNoOutput) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
+    // Root may write into a read-only folder: as root, the tool runs as nobody.
+    fs::permissions(dir_, fs::perms::all);
     fs::create_directory(P("ro"));
-    fs::permissions(P("ro"), fs::perms::owner_read | fs::perms::owner_exec);
-    const Result result = Run({"--keys", "", "--state", P("s.json"), "--screen", P("ro/p.png")});
+    fs::permissions(P("ro"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    const UserResult result =
+        RunAsUser({"--keys", "", "--state", P("s.json"), "--screen", P("ro/p.png")});
     fs::permissions(P("ro"), fs::perms::owner_all);
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("cannot write " + P("ro/p.png") + ": Permission denied"),
@@ -516,6 +567,226 @@ TEST_F(ReplayTest, CommandLineToolExitStatus) {
         std::system((exe + " --keys 'F11' --state '" + P("b.json") + "' 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(bad), 2);
     EXPECT_FALSE(fs::exists(P("b.json")));
+}
+
+struct ShellResult {
+    int status = -1;
+    std::string out;  // standard output and standard error together
+};
+
+// Runs a shell command line in the test folder, with the program as $R.
+ShellResult Shell(const fs::path& dir, const std::string& command) {
+    const std::string line =
+        "cd '" + dir.string() + "' && R='" + CHESS_REPLAY_EXE + "' && " + command + " 2>&1";
+    ShellResult result;
+    std::FILE* pipe = popen(line.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer{};
+    std::size_t count = 0;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        result.out.append(buffer.data(), count);
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+struct ShellCase {
+    std::string command;
+    int status;
+    std::string message;
+};
+
+TEST_F(ReplayTest, StandardInputThatCannotBeReadFailsAndWritesNothing) {
+    fs::create_directory(P("folder"));
+    const std::vector<ShellCase> cases = {
+        {"\"$R\" --keys-file - --state s.json --screen p.png < folder", 1,
+         "cannot read keys file standard input: Is a directory"},
+        {"\"$R\" --keys-file - --state s.json --screen p.png <&-", 1,
+         "cannot read keys file standard input: Bad file descriptor"},
+        {"\"$R\" --keys-file /dev/stdin --state s.json < folder", 1, "Is a directory"},
+    };
+    for (const ShellCase& c : cases) {
+        const ShellResult result = Shell(dir_, c.command);
+        EXPECT_EQ(result.status, c.status) << c.command << "\n" << result.out;
+        EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out;
+        EXPECT_EQ(Entries(), std::set<std::string>{"folder"}) << c.command;
+    }
+    // A stream gone bad, in the tool's own function.
+    std::istringstream in("Up");
+    in.setstate(std::ios::badbit);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunReplay({"--keys-file", "-", "--state", P("s.json")}, in, out, err), 1);
+    EXPECT_NE(err.str().find("cannot read keys file standard input: read error"), std::string::npos)
+        << err.str();
+    EXPECT_EQ(Entries(), std::set<std::string>{"folder"});
+}
+
+// However the keys file is named again as an output, it is refused before
+// anything is written.
+TEST_F(ReplayTest, AnOutputThatIsTheKeysFileIsRefused) {
+    const std::string script = "Down Down\n";
+    { std::ofstream(P("game.keys")) << script; }
+    fs::create_directory(P("sub"));
+    fs::create_hard_link(P("game.keys"), P("hard.keys"));
+    fs::create_symlink("game.keys", P("link.keys"));
+    const std::set<std::string> before = Entries();
+    const std::vector<std::vector<std::string>> cases = {
+        {"--keys-file", P("game.keys"), "--screen", P("game.keys")},
+        {"--keys-file", P("game.keys"), "--state", P("sub/../game.keys"), "--screen", P("p.png")},
+        {"--keys-file", P("hard.keys"), "--trace", P("game.keys")},
+        {"--keys-file", P("game.keys"), "--state", P("s.json"), "--trace", P("link.keys")},
+        {"--keys-file", P("link.keys"), "--state", P("game.keys")},
+    };
+    for (const auto& args : cases) {
+        const Result result = Run(args);
+        EXPECT_EQ(result.code, 2) << ::testing::PrintToString(args);
+        EXPECT_NE(result.err.find("is the keys file"), std::string::npos) << result.err;
+        EXPECT_EQ(ReadAll(P("game.keys")), script);
+        EXPECT_EQ(Entries(), before);
+    }
+    const ShellResult piped =
+        Shell(dir_, "\"$R\" --keys-file - --state ./game.keys --screen p.png < game.keys");
+    EXPECT_EQ(piped.status, 2) << piped.out;
+    EXPECT_NE(piped.out.find("the output ./game.keys is the keys file standard input"),
+              std::string::npos)
+        << piped.out;
+    EXPECT_EQ(ReadAll(P("game.keys")), script);
+    EXPECT_EQ(Entries(), before);
+}
+
+// A file the user may not write is not replaced behind their back (the
+// folder would let a rename through), and nothing else is written either.
+TEST_F(ReplayTest, AnExistingFileTheUserMayNotWriteIsLeftAlone) {
+    const bool root = geteuid() == 0;
+    fs::permissions(dir_, fs::perms::all);  // the folder is anyone's to write in
+    struct Case {
+        std::string name;
+        fs::perms perms;
+        bool someone_elses;
+    };
+    std::vector<Case> cases = {
+        {"read-only.json", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         false}};
+    if (root) {
+        cases.push_back({"roots.json",
+                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::others_read,
+                         true});
+    }
+    for (const Case& c : cases) {
+        { std::ofstream(P(c.name)) << "old"; }
+        fs::permissions(P(c.name), c.perms);
+        if (root && !c.someone_elses) {
+            // Owned by the user the tool runs as.
+            ASSERT_EQ(chown(P(c.name).c_str(), 65534, 65534), 0);
+        }
+        const UserResult result =
+            RunAsUser({"--keys", "Up", "--screen", P("p.png"), "--state", P(c.name)});
+        EXPECT_EQ(result.code, 1) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find("cannot write " + P(c.name) + ": Permission denied"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(ReadAll(P(c.name)), "old") << c.name;
+        EXPECT_FALSE(fs::exists(P("p.png"))) << c.name;
+        fs::remove(P(c.name));
+    }
+}
+
+TEST_F(ReplayTest, OutputsAreWrittenThroughSymbolicLinks) {
+    fs::create_directory(P("sub"));
+    { std::ofstream(P("real.json")) << "old"; }
+    fs::create_symlink("real.json", P("link.json"));
+    fs::create_symlink("../made.json", P("sub/dangling.json"));
+    fs::create_symlink("sub/dangling.json", P("chain.png"));
+
+    // All or nothing: a failing output leaves the link's file as it was.
+    const Result failing =
+        Run({"--keys", "Up", "--state", P("link.json"), "--trace", P("nodir/t.jsonl")});
+    EXPECT_EQ(failing.code, 1);
+    EXPECT_EQ(ReadAll(P("real.json")), "old");
+
+    const Result result = Run({"--keys", "Up", "--state", P("link.json"), "--trace",
+                               P("sub/dangling.json"), "--screen", P("elsewhere.png")});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_TRUE(fs::is_symlink(P("link.json")));
+    EXPECT_EQ(JsonReader::Parse(ReadAll(P("real.json")))["CursorRow"].Int(), 3);
+    EXPECT_TRUE(fs::is_symlink(P("sub/dangling.json")));
+    EXPECT_EQ(ReadLines(P("made.json")).size(), 2u);
+    EXPECT_EQ(Entries(),
+              (std::set<std::string>{"sub", "sub/dangling.json", "real.json", "link.json",
+                                     "chain.png", "made.json", "elsewhere.png"}));
+
+    // Two names of one file through links are still one file.
+    const Result twice =
+        Run({"--keys", "Up", "--state", P("chain.png"), "--trace", P("made.json")});
+    EXPECT_EQ(twice.code, 2);
+    EXPECT_NE(twice.err.find("the same file"), std::string::npos) << twice.err;
+}
+
+TEST_F(ReplayTest, DevicesMayTakeSeveralOutputs) {
+    const Result result = Run(
+        {"--keys", "Up", "--screen", "/dev/null", "--state", "/dev/null", "--trace", "/dev/null"});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(Entries(), std::set<std::string>{});
+}
+
+// The whole script is checked before anything is written, even a trace
+// that goes straight to a pipe, and however long the script and its tokens.
+TEST_F(ReplayTest, ABadTokenLateInALongScriptWritesNothing) {
+    // Several times the reader's buffer, so the bad token is far from the
+    // first piece read.
+    {
+        std::ofstream good(P("good.keys"));
+        std::ofstream bad(P("bad.keys"));
+        std::ofstream long_token(P("long.keys"));
+        for (int i = 0; i < 20000; ++i) {
+            good << "Up Down Left Right\n";
+            bad << "Up Down Left Right\n";
+        }
+        good << "Down Down Down Space Up Up Space\n";
+        bad << "Up Bogus\n";
+        long_token << "Up\n" << std::string(2000000, 'z') << "\nDown\n";
+    }
+    const std::vector<ShellCase> cases = {
+        {"\"$R\" --keys-file bad.keys --trace /dev/stdout --state s.json", 2,
+         "unknown key token \"Bogus\" (token 80002, line 20001, column 4)\n"},
+        {"cat bad.keys | \"$R\" --keys-file - --trace /dev/stdout --state s.json", 2,
+         "unknown key token \"Bogus\" (token 80002, line 20001, column 4)\n"},
+        {"\"$R\" --keys-file long.keys --trace /dev/stdout --state s.json", 2,
+         "unknown key token \"" + std::string(40, 'z') + "…\" (token 2, line 2, column 1)\n"},
+    };
+    for (const ShellCase& c : cases) {
+        const ShellResult result = Shell(dir_, c.command);
+        EXPECT_EQ(result.status, c.status) << c.command;
+        // Nothing but the one line: no trace, and not the whole token.
+        EXPECT_EQ(result.out, "chessboard-replay: " + c.message) << c.command;
+        EXPECT_FALSE(fs::exists(P("s.json"))) << c.command;
+    }
+    // The same script played from a file, a pipe (kept in a temporary file
+    // between the readings) and a stream.
+    ASSERT_EQ(Shell(dir_, "\"$R\" --keys-file good.keys --state a.json").status, 0);
+    ASSERT_EQ(Shell(dir_, "cat good.keys | \"$R\" --keys-file - --state b.json").status, 0);
+    ASSERT_EQ(Run({"--keys-file", "-", "--state", P("c.json")}, ReadAll(P("good.keys"))).code, 0);
+    const Json state = JsonReader::Parse(ReadAll(P("a.json")));
+    EXPECT_EQ(Piece(state, "WhitePieces", Pawn, 4), (std::vector<int>{1, 5, 4}));
+    EXPECT_EQ(ReadAll(P("b.json")), ReadAll(P("a.json")));
+    EXPECT_EQ(ReadAll(P("c.json")), ReadAll(P("a.json")));
+    const ShellResult lines =
+        Shell(dir_, "head -n 3000 good.keys | \"$R\" --keys-file - --trace /dev/stdout | wc -l");
+    EXPECT_EQ(lines.out, "12001\n");
+}
+
+TEST_F(ReplayTest, HelpPrintsTheUsageAndEveryOption) {
+    const ShellResult help = Shell(dir_, "\"$R\" --help 2>/dev/null");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: chessboard-replay", 0), 0u) << help.out;
+    for (const std::string option : {"--keys ", "--keys-file", "--screen", "--state", "--trace"}) {
+        EXPECT_NE(help.out.find("  " + option), std::string::npos) << option;
+    }
+    EXPECT_EQ(Shell(dir_, "\"$R\" --help 2>&1 >/dev/null").out, "");
+    EXPECT_EQ(Entries(), std::set<std::string>{});
 }
 
 TEST(StateJsonTest, StringsEscapeQuotesBackslashesAndControlCharacters) {

@@ -7,6 +7,8 @@
 
 #include "platform/palette.h"
 #include "platform/sdl/icon.h"
+#include "platform/sdl/x11_errors.h"
+#include "platform/sdl/x11_title.h"
 
 namespace chess::sdl {
 
@@ -46,6 +48,7 @@ GameWindow::GameWindow() {
     }
     SDL_SetWindowMinimumSize(window_, Screen::kWidth / 4, Screen::kHeight / 4);
     SetIcon(window_);
+    QuitWhenDestroyed(window_);
 }
 
 GameWindow::~GameWindow() {
@@ -89,6 +92,12 @@ void GameWindow::Present(const Screen::Picture& picture) {
 
 void GameWindow::Reshow() {
     SDL_UpdateWindowSurface(window_);
+}
+
+void GameWindow::SetTitle(const std::string& title) {
+    // Under X11 SDL's own way converts to the locale first, which fails in
+    // the C locale for anything outside ASCII (and leaks inside Xlib).
+    if (!SetUtf8TitleX11(window_, title)) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void GameWindow::ToggleFullscreen() {

@@ -28,6 +28,9 @@ public:
     // Shows again what was drawn last (the window was uncovered).
     void Reshow();
 
+    // The title bar's text (UTF-8).
+    void SetTitle(const std::string& title);
+
     void ToggleFullscreen();
     void ToggleLook();
     // After the window changed size the picture must be scaled again.

@@ -17,6 +17,7 @@ SdlKeyboard::SdlKeyboard(const Screen& screen, GameWindow& window)
 
 Input SdlKeyboard::PollInput() {
     PresentIfChanged();
+    RetitleIfChanged();
     if (!queue_.empty()) return Pop();
     WaitForEvents();
     if (quit_) throw ProgramExit{0};
@@ -64,6 +65,14 @@ void SdlKeyboard::PresentIfChanged() {
         window_.Reshow();
         reshow_ = false;
     }
+}
+
+void SdlKeyboard::RetitleIfChanged() {
+    if (!title_source_) return;
+    const std::string_view title = title_source_();
+    if (title == shown_title_) return;
+    shown_title_ = title;
+    window_.SetTitle(shown_title_);
 }
 
 void SdlKeyboard::WaitForEvents() {

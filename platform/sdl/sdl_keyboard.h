@@ -13,8 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
@@ -35,12 +38,18 @@ public:
 
     Input PollInput() override;
 
+    // What the window's title should say now; asked at every poll, and the
+    // title is set only when the answer changes.
+    using TitleSource = std::function<std::string_view()>;
+    void SetTitleSource(TitleSource source) { title_source_ = std::move(source); }
+
     // One event, as PollKey handles it; exposed for tests.
     void Handle(const SDL_Event& event, std::uint64_t now_ms);
     bool quit_requested() const { return quit_; }
 
 private:
     void PresentIfChanged();
+    void RetitleIfChanged();
     void WaitForEvents();
     void Queue(Input input);
     Input Pop();
@@ -54,6 +63,8 @@ private:
     Typematic typematic_;
     TouchPresses touch_;
     std::deque<Input> queue_;
+    TitleSource title_source_;
+    std::string shown_title_;
     std::uint64_t shown_generation_ = 0;
     bool shown_ = false;
     bool reshow_ = false;

@@ -4,17 +4,47 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 
 namespace chess::sdl {
 
 namespace {
 
-constexpr char kNoDisplay[] =
-    "chessboard: no display to open a window on (no X11 or Wayland session reachable: "
-    "DISPLAY and WAYLAND_DISPLAY unset or not answering); start it from a desktop session, "
-    "over ssh -X, or under xvfb-run";
+// An environment variable's value as the message shows it: quoted, on one
+// line.
+std::string Shown(const char* value) {
+    std::string shown = "\"";
+    for (const char* c = value; *c != '\0'; ++c) {
+        shown += static_cast<unsigned char>(*c) < 0x20 ? '?' : *c;
+    }
+    return shown + "\"";
+}
 
 }  // namespace
+
+std::string NoDisplayMessage(const char* display, const char* wayland_display,
+                             const char* xdg_runtime_dir) {
+    std::string tried;
+    if (display != nullptr && display[0] != '\0') {
+        tried = "DISPLAY=" + Shown(display) + " not answering";
+    } else {
+        tried = "DISPLAY unset";
+    }
+    tried += ", ";
+    const bool runtime_dir = xdg_runtime_dir != nullptr && xdg_runtime_dir[0] != '\0';
+    if (wayland_display != nullptr && wayland_display[0] != '\0') {
+        tried += "WAYLAND_DISPLAY=" + Shown(wayland_display) +
+                 (WaylandReachable(xdg_runtime_dir, wayland_display)
+                      ? " not answering"
+                      : " not reachable without XDG_RUNTIME_DIR");
+    } else if (runtime_dir) {
+        tried += "WAYLAND_DISPLAY unset and \"wayland-0\" not answering";
+    } else {
+        tried += "WAYLAND_DISPLAY unset";
+    }
+    return "chessboard: no display to open a window on (" + tried +
+           "); start it from a desktop session, over ssh -X, or under xvfb-run";
+}
 
 bool IsHeadlessDriver(std::string_view driver) {
     constexpr std::array<std::string_view, 3> kHeadless = {"offscreen", "dummy", "evdev"};
@@ -55,7 +85,8 @@ std::optional<std::string> StartVideo() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
     }
-    return std::string(kNoDisplay);
+    return NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                            std::getenv("XDG_RUNTIME_DIR"));
 }
 
 void StopVideo() {

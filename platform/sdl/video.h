@@ -21,6 +21,11 @@ bool WaylandReachable(const char* xdg_runtime_dir, const char* wayland_display);
 // GPU context), and a board waiting for a move may let the screen saver run.
 void SetStartHints();
 
+// The one line for the user when no display answered, naming the ones
+// tried (each argument the environment variable's value, or null).
+std::string NoDisplayMessage(const char* display, const char* wayland_display,
+                             const char* xdg_runtime_dir);
+
 // Starts SDL's video and events: on the driver SDL_VIDEODRIVER names if it
 // is set, else on the first real display SDL can reach. Returns a one-line
 // message for the user when there is none.

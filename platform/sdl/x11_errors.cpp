@@ -1,6 +1,8 @@
 #include "platform/sdl/x11_errors.h"
 
 #if defined(CHESS_WITH_X11)
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #endif
@@ -12,8 +14,24 @@ namespace chess::sdl {
 namespace {
 
 XErrorHandler previous_handler = nullptr;
+XID watched_window = 0;
+bool quit_posted = false;
+
+bool IsAboutWatchedWindow(const XErrorEvent& error) {
+    if (watched_window == 0 || error.resourceid != watched_window) return false;
+    return error.error_code == BadWindow || error.error_code == BadDrawable;
+}
 
 int DropEventsToVanishedWindows(Display* display, XErrorEvent* error) {
+    if (IsAboutWatchedWindow(*error)) {
+        if (!quit_posted) {
+            quit_posted = true;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        return 0;
+    }
     if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
     return previous_handler != nullptr ? previous_handler(display, error) : 0;
 }
@@ -21,13 +39,28 @@ int DropEventsToVanishedWindows(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void TolerateEventsToVanishedWindows() {
-    if (previous_handler != nullptr) return;
-    previous_handler = XSetErrorHandler(DropEventsToVanishedWindows);
+    const XErrorHandler current = XSetErrorHandler(DropEventsToVanishedWindows);
+    if (current != DropEventsToVanishedWindows) previous_handler = current;
+}
+
+void QuitWhenDestroyed(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return;
+    if (info.subsystem != SDL_SYSWM_X11) return;
+    QuitWhenX11WindowDestroyed(info.info.x11.window);
+}
+
+void QuitWhenX11WindowDestroyed(unsigned long window_id) {
+    watched_window = window_id;
+    quit_posted = false;
 }
 
 #else
 
 void TolerateEventsToVanishedWindows() {}
+void QuitWhenDestroyed(SDL_Window*) {}
+void QuitWhenX11WindowDestroyed(unsigned long) {}
 
 #endif
 

@@ -1,6 +1,8 @@
 // X11 errors that must not end the program.
 #pragma once
 
+struct SDL_Window;
+
 namespace chess::sdl {
 
 // Under X11, an event sent to a window that no longer exists is dropped
@@ -11,5 +13,14 @@ namespace chess::sdl {
 // starts: SDL goes back to the handler it found when it shuts down, which is
 // when such an error is read.
 void TolerateEventsToVanishedWindows();
+
+// From now on, errors that say `window` is gone (another program destroyed
+// it, as `xdotool windowclose` does) are dropped too, and the first one ends
+// the game as the close button does: with a quit event. Nothing under other
+// video drivers.
+void QuitWhenDestroyed(SDL_Window* window);
+// The same for an X11 window by its id (0: none); what QuitWhenDestroyed
+// uses, open to tests.
+void QuitWhenX11WindowDestroyed(unsigned long window_id);
 
 }  // namespace chess::sdl

@@ -70,7 +70,7 @@ window=""
 start_game() {
     "$chessboard" >"$work/game.log" 2>&1 &
     game_pid=$!
-    window=$(timeout 10 xdotool search --sync --name '^Chess Program$' | head -n1) ||
+    window=$(timeout 10 xdotool search --sync --name '^Chess Program' | head -n1) ||
         fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
     xdotool windowfocus --sync "$window"
 }
@@ -111,6 +111,18 @@ expect_phase() {  # PHASE
     grep -q "\"Phase\": *\"$1\"" "$work/state.json" || fail "the keys do not reach the $1 phase"
 }
 
+# Waits until the window's title is "Chess Program — TEXT", or gives up
+# after ten seconds.
+expect_title() {  # TEXT
+    local want="Chess Program — $1" got=""
+    for _ in $(seq 100); do
+        got=$(xdotool getwindowname "$window" 2>/dev/null || true)
+        [ "$got" = "$want" ] && { echo "ok: title \"$want\""; return 0; }
+        sleep 0.1
+    done
+    fail "the title is \"$got\", not \"$want\", after:$typed"
+}
+
 expect_exit() {  # what ended it
     local status=0
     for _ in $(seq 100); do
@@ -140,13 +152,19 @@ white5="Up Up Up Up Left Left Left Left Left Left Space Up Left Space"
 #    looks, a resized window, the exit question, Esc Esc.
 start_game
 expect_picture start
+expect_title "White to move"
 # shellcheck disable=SC2086
-type_keys $white1 $black1
+type_keys $white1
+expect_title "Black to move"
+# shellcheck disable=SC2086
+type_keys $black1
 expect_picture first-moves
+expect_title "White to move"
 # shellcheck disable=SC2086
 type_keys $white2 $black2 $white3 $black3 $white4 $black4 $white5
 expect_phase promotion
 expect_picture promotion-wait
+expect_title "White: choose Q, H, E or F"
 type_keys q Up   # neither chooses
 expect_picture promotion-wait-still
 # Q typed with Caps Lock on: the text of the user's keyboard state.
@@ -155,6 +173,7 @@ typed="$typed Q"
 type_keys F1
 expect_phase main
 expect_picture promoted-and-turned
+expect_title "Black to move"
 # F11 and Alt+Enter are not pressed here: with no window manager SDL's
 # fullscreen requests go unanswered, and on a busy machine the window can be
 # left at the display's size. Their translation is covered by the unit tests.
@@ -172,6 +191,7 @@ xdotool key F12
 type_keys Esc
 expect_phase exit-question
 expect_picture exit-question 800x438+0+0
+expect_title "Esc again to leave"
 type_keys Esc
 expect_exit "Esc Esc"
 
@@ -208,4 +228,16 @@ if [ -n "$x11_close" ]; then
 else
     echo "note: built without the X11 headers, the close button is not tried"
 fi
+
+# 5. Another program destroys the window (rather than asking it to close):
+#    status 0, and at most one line said about it.
+start_game
+typed=""
+type_keys Down Down
+expect_picture before-windowclose
+xdotool windowclose "$window"
+expect_exit "xdotool windowclose"
+[ "$(wc -l <"$work/game.log")" -le 1 ] ||
+    fail "after windowclose the program printed: $(cat "$work/game.log")"
+echo "ok: windowclose printed at most one line"
 echo "PASS"

@@ -58,7 +58,7 @@ window=""
 start_game() {
     "$chessboard" >"$work/game.log" 2>&1 &
     game_pid=$!
-    window=$(timeout 10 xdotool search --sync --name '^Chess Program$' | head -n1) ||
+    window=$(timeout 10 xdotool search --sync --name '^Chess Program' | head -n1) ||
         fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
     xdotool windowfocus --sync "$window"
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -297,6 +298,54 @@ TEST_F(SdlKeyboardTest, TapIsAPressOnLiftAndAHeldFingerAPressWhenDue) {
     EXPECT_TRUE(DrainInputs(keyboard_).empty());
 }
 
+// The title is asked for at every poll and set only when it changes.
+TEST_F(SdlKeyboardTest, TitleFollowsItsSourceAndIsSetOnlyOnAChange) {
+    std::string_view wanted = "Chess Program — White to move";
+    int asked = 0;
+    keyboard_.SetTitleSource([&] {
+        ++asked;
+        return wanted;
+    });
+    Drain();
+    EXPECT_GT(asked, 0);
+    EXPECT_STREQ(SDL_GetWindowTitle(window_.sdl_window()), "Chess Program — White to move");
+    // Someone else's title stays while the source's answer does not change.
+    SDL_SetWindowTitle(window_.sdl_window(), "elsewhere");
+    Drain();
+    EXPECT_STREQ(SDL_GetWindowTitle(window_.sdl_window()), "elsewhere");
+    wanted = "Chess Program — Esc again to leave";
+    Drain();
+    EXPECT_STREQ(SDL_GetWindowTitle(window_.sdl_window()), "Chess Program — Esc again to leave");
+}
+
+TEST(VideoTest, NoDisplayMessageNamesWhatWasTried) {
+    struct Case {
+        const char* display;
+        const char* wayland;
+        const char* runtime_dir;
+        std::string tried;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "(DISPLAY unset, WAYLAND_DISPLAY unset)"},
+        {"", "", "", "(DISPLAY unset, WAYLAND_DISPLAY unset)"},
+        {":5999", nullptr, nullptr, "(DISPLAY=\":5999\" not answering, WAYLAND_DISPLAY unset)"},
+        {nullptr, nullptr, "/run/user/1000",
+         "(DISPLAY unset, WAYLAND_DISPLAY unset and \"wayland-0\" not answering)"},
+        {nullptr, "wayland-1", "/run/user/1000",
+         "(DISPLAY unset, WAYLAND_DISPLAY=\"wayland-1\" not answering)"},
+        {nullptr, "wayland-1", nullptr,
+         "(DISPLAY unset, WAYLAND_DISPLAY=\"wayland-1\" not reachable without XDG_RUNTIME_DIR)"},
+        {"a\nb", nullptr, nullptr, "(DISPLAY=\"a?b\" not answering, WAYLAND_DISPLAY unset)"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = NoDisplayMessage(c.display, c.wayland, c.runtime_dir);
+        EXPECT_EQ(message.rfind("chessboard: no display to open a window on ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.tried), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_NE(message.find("xvfb-run"), std::string::npos) << message;
+    }
+}
+
 TEST(VideoTest, OffscreenAndDummyDriversAreNoDisplay) {
     for (const char* name : {"offscreen", "dummy", "evdev", "OFFSCREEN"}) {
         EXPECT_TRUE(IsHeadlessDriver(name)) << name;
@@ -357,6 +406,9 @@ TEST(NoDisplayTest, OneLineThatSaysSoAndStatusOne) {
         EXPECT_NE(result.output.find("no display"), std::string::npos) << result.output;
         EXPECT_NE(result.output.find("xvfb-run"), std::string::npos) << result.output;
     }
+    const RunResult named = RunCommand(cases[2]);
+    EXPECT_NE(named.output.find("DISPLAY=\":5999\" not answering"), std::string::npos)
+        << named.output;
 }
 
 TEST(NoDisplayTest, AnUnknownDriverAskedForIsNamed) {
