@@ -18,6 +18,7 @@
 #include "control/game.h"
 #include "control/journal.h"
 #include "control/main_loop.h"
+#include "control/pointer.h"
 #include "control/window_title.h"
 #include "platform/journal_file.h"
 #include "platform/screen.h"
@@ -65,7 +66,11 @@ std::variant<std::vector<std::string>, int> ReadScript(const std::string& path) 
         Say((path == "-" ? std::string("standard input") : path) + ": " + chess::Describe(*error));
         return 2;
     }
-    return std::move(std::get<chess::KeyScript>(parsed).keys);
+    std::vector<std::string> keys;
+    for (const chess::Input& input : std::get<chess::KeyScript>(parsed).inputs) {
+        if (const auto* key = std::get_if<std::string>(&input)) keys.push_back(*key);
+    }
+    return keys;
 }
 
 // The journal, or nothing (said why) when this game is not journalled.
@@ -97,7 +102,8 @@ int Run(const chess::ChessboardOptions& options, const std::vector<std::string>&
     chess::Screen screen;
     chess::sdl::GameWindow window;
     chess::sdl::SdlKeyboard window_keys(screen, window);
-    chess::JournalKeyboard keyboard(window_keys);
+    chess::PointerKeyboard pointer(window_keys);
+    chess::JournalKeyboard keyboard(pointer);
     if (start.journalled) keyboard.SetStore(journal.get());
     keyboard.Resume(start.resume);
     keyboard.Play(script);
@@ -105,6 +111,7 @@ int Run(const chess::ChessboardOptions& options, const std::vector<std::string>&
     for (;;) {
         chess::Game game(screen, keyboard);
         keyboard.Attach(game);
+        pointer.Attach(game);
         window_keys.SetTitleSource([&game] { return chess::WindowTitle(game.state, game.phase); });
         try {
             chess::MainLoop(game);

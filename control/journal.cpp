@@ -34,7 +34,11 @@ std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
     }
     auto parsed = ParseKeyScript(text.substr(0, size));
     if (const auto* error = std::get_if<KeyScriptError>(&parsed)) return Describe(*error);
-    return JournalKeys{std::move(std::get<KeyScript>(parsed).keys), size};
+    std::vector<std::string> keys;
+    for (const Input& input : std::get<KeyScript>(parsed).inputs) {
+        if (const auto* key = std::get_if<std::string>(&input)) keys.push_back(*key);
+    }
+    return JournalKeys{std::move(keys), size};
 }
 
 void JournalKeyboard::Resume(const std::vector<std::string>& keys) {

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/keys.h"
+#include "platform/screen.h"
 
 namespace chess {
 
@@ -40,6 +41,37 @@ std::optional<std::string> KeyForToken(std::string_view token) {
     }
     if (token.size() == 1 && IsPrintable(token[0]) && token[0] != '#') return std::string(token);
     return std::nullopt;
+}
+
+std::optional<PointerPress> PressForToken(std::string_view token) {
+    PointerPress press;
+    constexpr std::string_view kClick = "Click:";
+    constexpr std::string_view kRightClick = "RightClick:";
+    if (token.starts_with(kClick)) {
+        token.remove_prefix(kClick.size());
+    } else if (token.starts_with(kRightClick)) {
+        token.remove_prefix(kRightClick.size());
+        press.secondary = true;
+    } else {
+        return std::nullopt;
+    }
+    // A number of 1 to 3 digits below limit; the rest of the text after it.
+    const auto number = [&token](int limit, int& value) {
+        std::size_t digits = 0;
+        value = 0;
+        while (digits < token.size() && token[digits] >= '0' && token[digits] <= '9') {
+            if (digits == 3) return false;
+            value = value * 10 + (token[digits] - '0');
+            ++digits;
+        }
+        token.remove_prefix(digits);
+        return digits > 0 && value < limit;
+    };
+    if (!number(Screen::kWidth, press.x)) return std::nullopt;
+    if (!token.starts_with(',')) return std::nullopt;
+    token.remove_prefix(1);
+    if (!number(Screen::kHeight, press.y) || !token.empty()) return std::nullopt;
+    return press;
 }
 
 std::string Describe(const KeyScriptError& error) {
@@ -143,15 +175,21 @@ KeyScriptReader::Status KeyScriptReader::Next() {
 
 KeyScriptReader::Status KeyScriptReader::FinishToken(std::int64_t line, std::int64_t column) {
     ++tokens_;
-    std::optional<std::string> key;
-    if (token_length_ == token_.size()) key = KeyForToken(token_);
-    if (!key) {
+    std::optional<Input> input;
+    if (token_length_ == token_.size()) {
+        if (std::optional<std::string> key = KeyForToken(token_)) {
+            input = std::move(*key);
+        } else if (std::optional<PointerPress> press = PressForToken(token_)) {
+            input = *press;
+        }
+    }
+    if (!input) {
         bad_ = KeyScriptError{token_, Clamped(tokens_), Clamped(line), Clamped(column),
                               token_length_ > token_.size() ? token_length_ : 0};
         done_ = Status::BadToken;
         return Status::BadToken;
     }
-    key_ = std::move(*key);
+    input_ = std::move(*input);
     return Status::Token;
 }
 
@@ -163,7 +201,7 @@ std::variant<KeyScript, KeyScriptError> ParseKeyScript(std::string_view text) {
         switch (reader.Next()) {
             case KeyScriptReader::Status::Token:
                 script.tokens.emplace_back(reader.token());
-                script.keys.push_back(reader.key());
+                script.inputs.push_back(reader.input());
                 break;
             case KeyScriptReader::Status::BadToken:
                 return reader.bad_token();

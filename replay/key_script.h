@@ -14,19 +14,25 @@
 #include <variant>
 #include <vector>
 
+#include "platform/pointer.h"
+
 namespace chess {
 
 // The key string for one token, or nothing for a token that names no key.
 // Every kind of token is told apart here.
 std::optional<std::string> KeyForToken(std::string_view token);
 
+// The press for a press token, `Click:X,Y` or `RightClick:X,Y` with X 0..639
+// and Y 0..349 in decimal digits; nothing for any other token.
+std::optional<PointerPress> PressForToken(std::string_view token);
+
 struct KeyScript {
     std::vector<std::string> tokens;  // as written
-    std::vector<std::string> keys;    // the key string of each token
+    std::vector<Input> inputs;        // the key string or press of each token
 };
 
-// A token that names no key, and where it stands (all counted from 1; a
-// count past INT_MAX is given as INT_MAX).
+// A token that names no key and no press, and where it stands (all counted
+// from 1; a count past INT_MAX is given as INT_MAX).
 struct KeyScriptError {
     // The token as written; of a longer one, its first kKeptTokenBytes bytes.
     std::string token;
@@ -99,10 +105,10 @@ public:
     // The next token. After End, BadToken or ReadFailed it stays there.
     Status Next();
 
-    // The token Next found and its key string.
+    // The token Next found and its key string or press.
     std::string_view token() const { return token_; }
-    const std::string& key() const { return key_; }
-    // The token that names no key, after BadToken.
+    const Input& input() const { return input_; }
+    // The token that names no key and no press, after BadToken.
     const KeyScriptError& bad_token() const { return bad_; }
     // Why the source could not be read, after ReadFailed.
     const std::string& read_error() const { return source_.error(); }
@@ -125,7 +131,7 @@ private:
     std::int64_t tokens_ = 0;
     std::string token_;
     std::size_t token_length_ = 0;
-    std::string key_;
+    Input input_;
     KeyScriptError bad_;
 };
 

@@ -24,13 +24,10 @@
 
 namespace chess {
 
-std::string ReplayKeyboard::PollKey() {
+Input ReplayInput::PollInput() {
     if (reader_ == nullptr) {
-        if (read_ >= script_.keys.size()) throw KeysExhausted{};
-        const std::size_t index = read_;
-        if (hook_) hook_(script_.tokens[index]);
-        ++read_;
-        return script_.keys[index];
+        if (read_ >= script_.inputs.size()) throw KeysExhausted{};
+        return script_.inputs[read_++];
     }
     switch (reader_->Next()) {
         case KeyScriptReader::Status::Token:
@@ -41,20 +38,39 @@ std::string ReplayKeyboard::PollKey() {
         case KeyScriptReader::Status::ReadFailed:
             throw ScriptStopped{};
     }
-    if (hook_) hook_(reader_->token());
     ++read_;
-    return reader_->key();
+    return reader_->input();
+}
+
+std::string_view ReplayInput::token() const {
+    if (reader_ == nullptr) return script_.tokens[read_ - 1];
+    return reader_->token();
 }
 
 ReplaySession::ReplaySession(KeyScript script)
-    : keyboard_(std::move(script)), game_(screen_, keyboard_) {}
+    : input_(std::move(script)), keyboard_(input_), game_(screen_, keyboard_) {
+    keyboard_.Attach(game_);
+}
 
 ReplaySession::ReplaySession(KeyScriptReader& reader)
-    : keyboard_(reader), game_(screen_, keyboard_) {}
+    : input_(reader), keyboard_(input_), game_(screen_, keyboard_) {
+    keyboard_.Attach(game_);
+}
 
 bool ReplaySession::Run(const ReadHook& on_read) {
-    keyboard_.SetReadHook([this, &on_read](std::string_view token) {
-        if (on_read) on_read(game_, token);
+    keyboard_.SetKeyHook([this, &on_read](const std::string& key, const PointerPress* press) {
+        if (!on_read) return;
+        // The token of the input handed out last: the key's own, or the
+        // press it came from.
+        const std::string_view token = input_.token();
+        if (press == nullptr) {
+            on_read(game_, token, std::nullopt);
+        } else if (key.empty()) {
+            on_read(game_, std::nullopt, token);
+        } else {
+            const std::string name = KeyName(key);
+            on_read(game_, std::string_view(name), token);
+        }
     });
     bool complete = true;
     try {
@@ -66,7 +82,7 @@ bool ReplaySession::Run(const ReadHook& on_read) {
     } catch (const ScriptStopped&) {
         complete = false;
     }
-    keyboard_.SetReadHook({});
+    keyboard_.SetKeyHook({});
     return complete;
 }
 
@@ -470,8 +486,9 @@ int Replay(const std::vector<std::string>& args, StandardInput standard_input, s
         bool complete = true;
         if (outputs.trace) {
             PendingFile& trace = *outputs.trace;
-            complete = session.Run([&trace](const Game& game, std::string_view token) {
-                trace.Write(TraceLine(game, token));
+            complete = session.Run([&trace](const Game& game, std::optional<std::string_view> token,
+                                            std::optional<std::string_view> press) {
+                trace.Write(TraceLine(game, token, press));
             });
             trace.Write(TraceLine(session.game(), std::nullopt));
         } else {
@@ -528,6 +545,9 @@ std::string ReplayHelp() {
            names +
            "\n"
            "# starts a comment that runs to the end of the line.\n"
+           "Click:X,Y and RightClick:X,Y press the left or right button on picture pixel\n"
+           "X (0..639), Y (0..349), turned into keys as the window does when the game\n"
+           "reads its next key; each of those keys gets a trace line with \"Press\".\n"
            "\n"
            "Exit status: 0 after a run; 1 when the keys cannot be read or an output cannot\n"
            "be written; 2 for a usage error, an unknown key token or an output that is the\n"

@@ -11,44 +11,45 @@
 #include <vector>
 
 #include "control/game.h"
+#include "control/pointer.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
 #include "replay/key_script.h"
 
 namespace chess {
 
-// The replay's keyboard: each poll returns the next token's key, from a
-// script in memory or read from a KeyScriptReader as the game asks for it.
-// When the tokens run out the poll throws KeysExhausted; when the reader
+// The replay's input: each poll returns the next token's key or press, from
+// a script in memory or read from a KeyScriptReader as the game asks for
+// it. When the tokens run out the poll throws KeysExhausted; when the reader
 // stops on a bad token or a read error it throws ScriptStopped.
-class ReplayKeyboard final : public Keyboard {
+class ReplayInput final : public InputSource {
 public:
-    // Called as the game reads a key, before the poll returns it.
-    using ReadHook = std::function<void(std::string_view token)>;
+    explicit ReplayInput(KeyScript script) : script_(std::move(script)) {}
+    explicit ReplayInput(KeyScriptReader& reader) : reader_(&reader) {}
 
-    explicit ReplayKeyboard(KeyScript script) : script_(std::move(script)) {}
-    explicit ReplayKeyboard(KeyScriptReader& reader) : reader_(&reader) {}
-
-    std::string PollKey() override;
-    void SetReadHook(ReadHook hook) { hook_ = std::move(hook); }
-    std::size_t keys_read() const { return read_; }
+    Input PollInput() override;
+    // The token of the input handed out last.
+    std::string_view token() const;
+    std::size_t inputs_read() const { return read_; }
 
 private:
     KeyScript script_;
     KeyScriptReader* reader_ = nullptr;
     std::size_t read_ = 0;
-    ReadHook hook_;
 };
 
 struct ScriptStopped {};
 
-// A game on a script of keys. Not copyable: the game refers to the
-// session's own screen and keyboard.
+// A game on a script of keys and presses. Not copyable: the game refers to
+// the session's own screen and keyboard.
 class ReplaySession {
 public:
     // Called as the game reads a key, before the poll returns it, with the
-    // key's token.
-    using ReadHook = std::function<void(const Game& game, std::string_view token)>;
+    // key's token; for a key that a press turned into, also with the press's
+    // token. A press that turns into nothing is reported once, with no key.
+    using ReadHook = std::function<void(const Game& game, std::optional<std::string_view> token,
+                                        std::optional<std::string_view> press)>;
 
     // The whole script at hand.
     explicit ReplaySession(KeyScript script);
@@ -64,11 +65,13 @@ public:
 
     const Game& game() const { return game_; }
     const Screen& screen() const { return screen_; }
-    std::size_t keys_read() const { return keyboard_.keys_read(); }
+    // Tokens read so far, a press counted once.
+    std::size_t tokens_read() const { return input_.inputs_read(); }
 
 private:
     Screen screen_;
-    ReplayKeyboard keyboard_;
+    ReplayInput input_;
+    PointerKeyboard keyboard_;
     Game game_;
 };
 

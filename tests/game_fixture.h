@@ -64,7 +64,13 @@ inline std::vector<std::string> KeysFromScript(std::string_view script) {
     if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
         throw std::invalid_argument(Describe(*error));
     }
-    return std::move(std::get<KeyScript>(parsed).keys);
+    std::vector<std::string> keys;
+    for (Input& input : std::get<KeyScript>(parsed).inputs) {
+        auto* key = std::get_if<std::string>(&input);
+        if (key == nullptr) throw std::invalid_argument("a press where keys were expected");
+        keys.push_back(std::move(*key));
+    }
+    return keys;
 }
 
 struct Square {

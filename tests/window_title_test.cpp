@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "control/main_loop.h"
-#include "platform/scripted_keyboard.h"
+#include "control/pointer.h"
+#include "platform/scripted_input.h"
 #include "replay/key_script.h"
 
 namespace chess::test {
@@ -69,8 +70,10 @@ TEST(WindowTitleTest, FollowsAPlayedGame) {
         auto script = ParseKeyScript(c.keys);
         ASSERT_TRUE(std::holds_alternative<KeyScript>(script)) << c.keys;
         Screen screen;
-        ScriptedKeyboard keyboard(std::get<KeyScript>(script).keys);
+        ScriptedInput input(std::get<KeyScript>(script).inputs);
+        PointerKeyboard keyboard(input);
         Game game(screen, keyboard);
+        keyboard.Attach(game);
         try {
             MainLoop(game);
         } catch (const KeysExhausted&) {
