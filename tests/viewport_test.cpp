@@ -472,11 +472,26 @@ TEST_F(ScalePictureTest, WindowPixelNamesThePicturePixelShownThere) {
                     continue;
                 }
                 if (!pixel || pixel->x < 0 || pixel->x >= Screen::kWidth || pixel->y < 0 ||
-                    pixel->y >= Screen::kHeight ||
-                    xs[at] != palette_[static_cast<std::size_t>(pixel->x % 16)] ||
-                    ys[at] != palette_[static_cast<std::size_t>(pixel->y % 16)]) {
+                    pixel->y >= Screen::kHeight) {
                     ++mismatches;
+                    continue;
                 }
+                // A window pixel shows the picture pixel it names, or, on the
+                // edge between two picture pixels, a blend of it and a
+                // neighbour: a grey strictly between theirs.
+                const auto shows = [this](std::uint32_t colour, int index) {
+                    const auto grey = [this](int i) {
+                        return static_cast<int>(palette_[static_cast<std::size_t>((i + 16) % 16)] &
+                                                0xFF);
+                    };
+                    const int got = static_cast<int>(colour & 0xFF);
+                    const auto between = [got](int a, int b) {
+                        return got > std::min(a, b) && got < std::max(a, b);
+                    };
+                    return got == grey(index) || between(grey(index), grey(index - 1)) ||
+                           between(grey(index), grey(index + 1));
+                };
+                if (!shows(xs[at], pixel->x) || !shows(ys[at], pixel->y)) ++mismatches;
             }
         }
         EXPECT_EQ(mismatches, 0) << c.w << "x" << c.h << " look " << static_cast<int>(c.look);

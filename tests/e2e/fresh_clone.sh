@@ -83,6 +83,8 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
+# The key journal goes here, never into the user's own.
+export XDG_STATE_HOME="$work/state"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 "$prefix/bin/chessboard" >"$work/game.log" 2>&1 &
 game_pid=$!

@@ -52,11 +52,13 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
+# The key journal goes here, never into the user's own.
+export XDG_STATE_HOME="$work/state"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 window=""
 start_game() {
-    "$chessboard" >"$work/game.log" 2>&1 &
+    "$chessboard" --new >"$work/game.log" 2>&1 &
     game_pid=$!
     window=$(timeout 10 xdotool search --sync --name '^Chess Program' | head -n1) ||
         fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
@@ -190,8 +192,8 @@ square 2 4 39 39
 square 4 4
 expect_picture one-x-moves
 
-# 3. The 4:3 look, at 1280x960, and letterboxed in 1000x600 (800x600 at x
-#    100): a press on the bars does nothing. The window is sized first: the
+# 3. The 4:3 look, at 1280x960, and letterboxed in 1400x960 (1280x960 at x
+#    60): a press on the bars does nothing. The window is sized first: the
 #    look then keeps the picture's width and takes its own height, the
 #    window's size.
 xdotool windowsize --sync "$window" 1280 960
@@ -201,10 +203,12 @@ expect_picture monitor-look
 square 8 7
 square 6 6
 expect_picture monitor-look-move
-xdotool windowsize --sync "$window" 1000 600
-picture_at 100 0 800 600
+# A whole scale, so that the pixels compare exactly (between two picture
+# pixels a window pixel blends them).
+xdotool windowsize --sync "$window" 1400 960
+picture_at 60 0 1280 960
 square 1 2
-xdotool mousemove --window "$window" 50 300 click 1 mousemove --window "$window" 950 300 click 1
+xdotool mousemove --window "$window" 30 300 click 1 mousemove --window "$window" 1370 300 click 1
 square 3 3
 expect_picture letterboxed-moves
 kill -TERM "$game_pid"
