@@ -34,17 +34,24 @@ std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
     }
     auto parsed = ParseKeyScript(text.substr(0, size));
     if (const auto* error = std::get_if<KeyScriptError>(&parsed)) return Describe(*error);
-    return JournalKeys{std::move(std::get<KeyScript>(parsed).keys), size};
+    KeyScript& script = std::get<KeyScript>(parsed);
+    JournalKeys journal;
+    journal.size = size;
+    journal.keys.reserve(script.inputs.size());
+    for (std::size_t i = 0; i < script.inputs.size(); ++i) {
+        auto* key = std::get_if<std::string>(&script.inputs[i]);
+        if (key == nullptr) {
+            return "press token \"" + script.tokens[i] + "\" (token " + std::to_string(i + 1) +
+                   ") where a journal holds keys only";
+        }
+        journal.keys.push_back(std::move(*key));
+    }
+    return journal;
 }
 
-void JournalKeyboard::Resume(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys)
-        fed_.push_back({key, false});
-}
-
-void JournalKeyboard::Play(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys)
-        fed_.push_back({key, true});
+void JournalKeyboard::Resume(std::vector<std::string> keys) {
+    resume_ = std::move(keys);
+    next_ = 0;
 }
 
 bool JournalKeyboard::IsPutDown(std::string_view key) const {
@@ -60,19 +67,9 @@ bool JournalKeyboard::IsPutDown(std::string_view key) const {
 }
 
 std::string JournalKeyboard::PollKey() {
-    std::string key;
-    last_resumed_ = false;
-    if (!fed_.empty()) {
-        Fed fed = std::move(fed_.front());
-        fed_.pop_front();
-        if (!fed.journal) {
-            last_resumed_ = true;
-            return std::move(fed.key);
-        }
-        key = std::move(fed.key);
-    } else {
-        key = live_.PollKey();
-    }
+    last_resumed_ = next_ < resume_.size();
+    if (last_resumed_) return std::move(resume_[next_++]);
+    std::string key = live_.PollKey();
     if (store_ == nullptr || key.empty()) return key;
     std::string line = JournalToken(key);
     line += '\n';

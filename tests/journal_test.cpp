@@ -11,8 +11,11 @@
 
 #include "control/journal.h"
 #include "control/main_loop.h"
+#include "control/pointer.h"
 #include "model/game.h"
+#include "platform/input_chain.h"
 #include "platform/journal_store.h"
+#include "platform/scripted_input.h"
 #include "platform/scripted_keyboard.h"
 #include "replay/key_script.h"
 #include "replay/replay.h"
@@ -147,7 +150,7 @@ TEST(JournalTest, ResumedKeysAreNotWrittenAgainAndTheLiveKeyboardWaits) {
     played.keyboard.Resume(start.resume);
     std::vector<std::size_t> live_read_while_fed;
     played.live.SetReadHook([&](std::size_t index) {
-        if (played.keyboard.feeding()) live_read_while_fed.push_back(index);
+        if (played.keyboard.resuming()) live_read_while_fed.push_back(index);
     });
     played.Play();
     EXPECT_TRUE(live_read_while_fed.empty());
@@ -157,13 +160,28 @@ TEST(JournalTest, ResumedKeysAreNotWrittenAgainAndTheLiveKeyboardWaits) {
     EXPECT_EQ(played.game.state.SideToMove, 0) << "the pawn moved: Black to move";
 }
 
-TEST(JournalTest, PlayedKeysAreWrittenLikeTypedOnes) {
+TEST(JournalTest, AScriptAndClicksAreJournalledAsTheKeysTheGameReads) {
     MemoryStore store;
     StartJournal(store, true, "# header");
-    JournalledGame played("Up", &store);
-    played.keyboard.Play(test::KeysFromScript("F1 F2"));
-    played.Play();
-    EXPECT_EQ(store.written, "# header\nF1\nF2\nUp\n");
+    // A script played first, then the player's input, through the pointer
+    // keyboard: a click on (7, 4), White's pawn, is the cursor keys to it
+    // and Space; one on the far side of the picture is nothing at all.
+    auto script = std::get<KeyScript>(ParseKeyScript("F2 Click:150,270 Click:600,340"));
+    ScriptedInput typed(std::get<KeyScript>(ParseKeyScript("Up Space")).inputs);
+    ChainedInput input(std::move(script.inputs), typed);
+    PointerKeyboard pointer(input);
+    JournalKeyboard keyboard(pointer);
+    keyboard.SetStore(&store);
+    Screen screen;
+    Game game(screen, keyboard);
+    pointer.Attach(game);
+    keyboard.Attach(game);
+    try {
+        MainLoop(game);
+    } catch (const KeysExhausted&) {
+    }
+    EXPECT_EQ(store.written, "# header\nF2\nDown\nDown\nDown\nSpace\nUp\nSpace\n");
+    EXPECT_EQ(game.state.SideToMove, 0) << "the pawn moved: Black to move";
 }
 
 TEST(JournalTest, ClosingFinishesOnlyAGameThatEndedByEscEsc) {
@@ -250,6 +268,14 @@ TEST(JournalTest, StartingFromEachKindOfJournal) {
          {"SetAside", "Begin"},
          "mem/game.keys: unknown key token \"\\x7FELF\\x02\\x01\\x00\\x00\" (token 1, line 1, "
          "column 1); kept as mem/game.keys.bad, a new game starts"},
+        {"a press token",
+         header + "Up\nClick:10,10\n",
+         std::nullopt,
+         false,
+         {},
+         {"SetAside", "Begin"},
+         "mem/game.keys: press token \"Click:10,10\" (token 2) where a journal holds keys "
+         "only; kept as mem/game.keys.bad, a new game starts"},
         {"unreadable",
          std::nullopt,
          "Permission denied",
