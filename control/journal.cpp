@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "control/main_loop.h"
 #include "platform/keys.h"
 #include "replay/key_script.h"
 
@@ -84,6 +85,38 @@ void JournalKeyboard::Close() {
         store_->Finish();
     } else {
         store_->Flush();
+    }
+}
+
+int PlayJournalled(Screen& screen, JournalKeyboard& keyboard, JournalStore* store,
+                   std::string_view header, const std::function<void(const Game&)>& attach,
+                   const std::function<void(const std::string&)>& say) {
+    for (;;) {
+        Game game(screen, keyboard);
+        if (attach) attach(game);
+        keyboard.Attach(game);
+        try {
+            MainLoop(game);
+        } catch (const ProgramExit& exit) {
+            if (game.phase == Phase::Exited && keyboard.last_key_resumed()) {
+                keyboard.StopResuming();
+                keyboard.Close();
+                keyboard.SetStore(nullptr);
+                if (store != nullptr) {
+                    if (const auto error = store->Begin(header)) {
+                        if (say) say(*error + "; this game is not journalled");
+                    } else {
+                        keyboard.SetStore(store);
+                    }
+                }
+                continue;
+            }
+            keyboard.Close();
+            return exit.status;
+        } catch (...) {
+            keyboard.Close();
+            throw;
+        }
     }
 }
 

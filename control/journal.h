@@ -16,6 +16,7 @@
 #include "model/game.h"
 #include "platform/journal_store.h"
 #include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace chess {
 
@@ -84,6 +85,17 @@ struct JournalStart {
     std::vector<std::string> messages;
     bool journalled = false;  // false: this game is not journalled
 };
+
+// Plays on `keyboard` (with `store` set, or none) until the program ends,
+// and returns its exit status; `attach` is called with each game before it
+// starts, for a keyboard below the journal's that reads the game. A journal
+// that turns out to hold a game that had ended by Esc Esc (the program was
+// killed before it could keep it as the last game) is kept as the last game
+// now, and a new game starts. The journal is closed however the program
+// ends; `say` gets what is to be said on standard error.
+int PlayJournalled(Screen& screen, JournalKeyboard& keyboard, JournalStore* store,
+                   std::string_view header, const std::function<void(const Game&)>& attach,
+                   const std::function<void(const std::string&)>& say);
 
 // Opens the store for a game. `new_game`: do not resume; the journal there is
 // becomes the last game. A journal that cannot be resumed is set aside and
