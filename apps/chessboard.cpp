@@ -30,6 +30,7 @@
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/x11_errors.h"
+#include "replay/journal_reader.h"
 #include "replay/key_script.h"
 
 namespace {

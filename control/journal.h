@@ -7,10 +7,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "model/game.h"
@@ -24,16 +22,6 @@ namespace chess {
 // token of its own ('#', which starts a comment) does what F3 does in every
 // wait of the game, nothing or "not Esc", and is journalled as F3.
 std::string JournalToken(std::string_view key);
-
-// A journal's text, read back: the keys of every token, and how many bytes
-// to keep when going on writing it. A last token the text does not end
-// after (no white space follows it) was cut off mid-write and is dropped.
-// A journal holds keys only: a press token in one is refused.
-struct JournalKeys {
-    std::vector<std::string> keys;
-    std::size_t size = 0;
-};
-std::variant<JournalKeys, std::string> ReadJournal(std::string_view text);
 
 // The game's keyboard: hands out first the keys of the journal it resumes
 // (without asking the keyboard it wraps, which then shows nothing), then
@@ -78,14 +66,6 @@ private:
     bool last_resumed_ = false;
 };
 
-// What the program starts with: the keys to resume (in the journal already),
-// and lines to say on standard error.
-struct JournalStart {
-    std::vector<std::string> resume;
-    std::vector<std::string> messages;
-    bool journalled = false;  // false: this game is not journalled
-};
-
 // Plays on `keyboard` (with `store` set, or none) until the program ends,
 // and returns its exit status; `attach` is called with each game before it
 // starts, for a keyboard below the journal's that reads the game. A journal
@@ -96,10 +76,5 @@ struct JournalStart {
 int PlayJournalled(Screen& screen, JournalKeyboard& keyboard, JournalStore* store,
                    std::string_view header, const std::function<void(const Game&)>& attach,
                    const std::function<void(const std::string&)>& say);
-
-// Opens the store for a game. `new_game`: do not resume; the journal there is
-// becomes the last game. A journal that cannot be resumed is set aside and
-// named in a message, and a new game starts.
-JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header);
 
 }  // namespace chess

@@ -17,6 +17,7 @@
 #include "platform/journal_store.h"
 #include "platform/scripted_input.h"
 #include "platform/scripted_keyboard.h"
+#include "replay/journal_reader.h"
 #include "replay/key_script.h"
 #include "replay/replay.h"
 #include "tests/game_fixture.h"
