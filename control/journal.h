@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +43,10 @@ public:
     // Whether resumed keys remain; while they do the wrapped keyboard is idle.
     bool resuming() const { return next_ < resume_.size(); }
     // Drops the resumed keys that remain.
-    void StopResuming() { resume_.clear(), next_ = 0; }
+    void StopResuming() {
+        resume_.clear();
+        next_ = 0;
+    }
     // Whether the last key handed out was one of the journal's own: a game
     // that exits on it had already ended before this run.
     bool last_key_resumed() const { return last_resumed_; }
