@@ -5,7 +5,6 @@ set -eu
 cd "$(dirname "$0")"
 scripts/install-deps.sh play
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release \
-    -DCHESS_WITH_TESTS=OFF -DCHESS_WITH_BENCH=OFF >/dev/null
-cmake --build build/play -j "$jobs" --target chessboard
+cmake --preset play >/dev/null
+cmake --build --preset play -j "$jobs"
 exec build/play/chessboard

@@ -1,8 +1,6 @@
 // chessboard: the game in a window on the desktop. Every key the game reads
 // is journalled, and a game closed or killed before Esc Esc goes on where it
 // was at the next start.
-#include <SDL.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,10 +16,10 @@
 #include <vector>
 
 #include "control/chessboard_options.h"
+#include "control/game.h"
 #include "control/journal.h"
 #include "control/main_loop.h"
 #include "control/pointer.h"
-#include "model/game.h"
 #include "platform/input_chain.h"
 #include "platform/journal_file.h"
 #include "platform/screen.h"
@@ -134,15 +132,11 @@ int main(int argc, char** argv) {
         script = std::move(std::get<std::vector<chess::Input>>(read));
     }
     chess::sdl::BlockQuitSignals();
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Software drawing through the window's surface: no GPU context.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // A board waiting for the next move may let the screen saver run.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    chess::sdl::SetStartHints();
     chess::sdl::TolerateEventsToVanishedWindows();
     if (const auto error = chess::sdl::StartVideo()) {
         std::fprintf(stderr, "%s\n", error->c_str());
-        SDL_Quit();
+        chess::sdl::StopVideo();
         return 1;
     }
     chess::sdl::PostQuitSignalsToSdl();
@@ -153,6 +147,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
     }
     chess::sdl::StopPostingQuitSignals();
-    SDL_Quit();
+    chess::sdl::StopVideo();
     return status;
 }

@@ -1,10 +1,12 @@
 #include "control/commands.h"
 
+#include <optional>
 #include <string>
 
 #include "display/board.h"
 #include "display/markers.h"
 #include "display/pieces.h"
+#include "display/put_down.h"
 #include "model/castling.h"
 #include "model/move_execution.h"
 #include "model/promotion.h"
@@ -28,6 +30,21 @@ void ToggleMarkers(Game& game) {
     }
 }
 
+// Waits for a promotion letter that PromotionKind accepts and returns its
+// kind. Everything else is dropped: there is no way out of the wait but a
+// choice.
+int WaitForPromotionChoice(Game& game) {
+    game.phase = Phase::Promotion;
+    for (;;) {
+        const std::string key = game.keyboard.PollKey();
+        if (key.empty()) continue;
+        if (const int kind = PromotionKind(game.state, key); kind != 0) {
+            game.phase = Phase::Main;
+            return kind;
+        }
+    }
+}
+
 void PickUpOrPutDown(Game& game) {
     GameState& s = game.state;
     const int side = s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneSide);
@@ -42,10 +59,16 @@ void PickUpOrPutDown(Game& game) {
             s.SelectionState = 0;
             return;
         }
-        ExecuteMove(game);
+        // Each rules half, then what it shows, in the order the player sees.
+        if (ExecuteMove(s)) DrawMove(s, game.screen);
         UpdateCastlingRights(s);
-        CompleteCastling(game);
-        PromotePawn(game);
+        if (const std::optional<RookMove> rook = CompleteCastling(s)) {
+            DrawCastlingRook(s, game.screen, *rook);
+        }
+        if (TakePromotingPawn(s)) {
+            PromotePawn(s, WaitForPromotionChoice(game));
+            DrawPromotion(s, game.screen);
+        }
     }
 }
 

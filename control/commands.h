@@ -1,7 +1,7 @@
 // The keyboard commands.
 #pragma once
 
-#include "model/game.h"
+#include "control/game.h"
 
 namespace chess {
 

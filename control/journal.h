@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/game.h"
+#include "control/game.h"
 #include "platform/journal_store.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"

@@ -1,5 +1,9 @@
 #include "control/main_loop.h"
 
+#if CHESS_CHECK_INVARIANTS
+#include "checks/cycle_check.h"
+#endif
+
 #include "control/commands.h"
 #include "display/board.h"
 #include "display/markers.h"
@@ -16,7 +20,8 @@ void StartUp(Game& game) {
     game.state.BlackPieces = PieceTable{};
     game.phase = Phase::Main;
     game.screen.ClearScreen();
-    InitGameState(game);
+    game.screen.SetScreenMode(ScreenMode::GraphicsMode);
+    InitGameState(game.state);
     DrawBoardAndPanel(game.state, game.screen);
     MarkStartingPiecesAlive(game.state);
     LoadStartingPosition(game.state);
@@ -43,9 +48,15 @@ void WaitForKey(Game& game) {
 }
 
 void MainLoop(Game& game) {
+#if CHESS_CHECK_INVARIANTS
+    CycleCheck check;
+#endif
     StartUp(game);
     for (;;) {
         RefreshBoard(game);
+#if CHESS_CHECK_INVARIANTS
+        check.AfterRefresh(game.state, game.screen);
+#endif
         WaitForKey(game);
     }
 }

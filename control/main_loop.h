@@ -1,21 +1,26 @@
 // Start-up and the main loop.
 #pragma once
 
-#include "model/game.h"
+#include "control/game.h"
 
 namespace chess {
 
 // Makes the tables, clears the screen, sets every field, draws the board,
 // the panel and the starting pieces.
 void StartUp(Game& game);
-// Steps 1 to 7 of a cycle: erase old markers, park, rebuild, hover, targets,
-// outlines, markers, cursor box and the piece under the cursor.
+// A cycle up to its key wait, in this order: while nothing is picked up,
+// erase the circles of the old targets; park captured pieces off the board
+// and rebuild the square map; find the piece under the cursor; while nothing
+// is picked up, compute its targets; redraw the square outlines, the circles
+// and the cursor box; redraw the piece under the cursor.
 void RefreshBoard(Game& game);
-// Step 8: polls and hands every result to HandleKey until a key it knows
-// arrives.
+// The cycle's key wait: polls and hands every result to HandleKey until a
+// key it knows arrives.
 void WaitForKey(Game& game);
 // Start-up, then the cycle for ever. Leaves only by ProgramExit (or by an
-// exception of the keyboard backend).
+// exception of the keyboard backend). Built with CHESS_CHECK_INVARIANTS, it
+// checks the game's invariants after every cycle's refresh and aborts with
+// the faults at the first broken rule (checks/cycle_check.h).
 [[noreturn]] void MainLoop(Game& game);
 
 }  // namespace chess

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/game.h"
+#include "control/game.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
 

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "display/pieces.h"
-
 namespace chess {
 
 namespace {
@@ -33,24 +31,22 @@ void UpdateCastlingRights(GameState& state) {
     if (LeftStart(state.WhitePieces, Rook, 2, 8, 8)) state.CastleLostWhite8 = CastleLostValue;
 }
 
-void CompleteCastling(Game& game) {
-    GameState& s = game.state;
-    if (s.HoverKind != King || std::abs(s.CursorCol - s.FromCol) != 2) return;
-    if (s.HoverSide != BlackCode && s.HoverSide != WhiteCode) return;
-    if (!IsPiece(s.HoverKind, s.HoverInstance)) return;
+std::optional<RookMove> CompleteCastling(GameState& s) {
+    if (s.HoverKind != King || std::abs(s.CursorCol - s.FromCol) != 2) return std::nullopt;
+    if (s.HoverSide != BlackCode && s.HoverSide != WhiteCode) return std::nullopt;
+    if (!IsPiece(s.HoverKind, s.HoverInstance)) return std::nullopt;
     PieceTable& table = s.Pieces(s.HoverSide);
     const auto& king = table[King][s.HoverInstance];
-    if (king[Row] != s.CursorRow || king[Column] != s.CursorCol) return;
+    if (king[Row] != s.CursorRow || king[Column] != s.CursorCol) return std::nullopt;
 
     const bool toward_1 = s.CursorCol == s.FromCol - 2;
     const int rook = toward_1 ? 1 : 2;
-    const int old_column = toward_1 ? s.FromCol - 3 : s.FromCol + 4;
-    const int new_column = toward_1 ? s.FromCol - 1 : s.FromCol + 1;
+    const RookMove move{s.FromRow, toward_1 ? s.FromCol - 3 : s.FromCol + 4,
+                        toward_1 ? s.FromCol - 1 : s.FromCol + 1};
 
-    PaintOver(s, game.screen, s.FromRow, old_column);
-    DrawPiece(s, game.screen, s.FromRow, new_column, s.HoverSide, Rook);
-    table[Rook][rook][Column] = new_column;
-    s.BoardMap.at(s.FromRow, old_column, PlaneSide) = EmptyCode;
+    table[Rook][rook][Column] = move.to_column;
+    s.BoardMap.at(move.row, move.from_column, PlaneSide) = EmptyCode;
+    return move;
 }
 
 }  // namespace chess

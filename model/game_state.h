@@ -16,6 +16,9 @@ inline constexpr int Bishop = 5;
 inline constexpr int Rook = 6;
 inline constexpr int Blank = 7;
 
+// The side codes are also the colours the sides' pieces are drawn in (10
+// light green, 0 black): a side's code goes to DrawPiece as its colour, as
+// in DrawPiece(..., s.HoverSide, ...).
 inline constexpr int WhiteCode = 10;
 inline constexpr int BlackCode = 0;
 inline constexpr int EmptyCode = 100;

@@ -1,12 +1,10 @@
 #include "model/move_execution.h"
 
-#include "display/pieces.h"
-
 namespace chess {
 
-void ExecuteMove(Game& game) {
-    GameState& s = game.state;
+bool ExecuteMove(GameState& s) {
     s.SelectionState = 0;
+    bool moved = false;
     for (int i = 1; i <= TargetSlots; ++i) {
         if (s.TargetRows[i] != s.CursorRow || s.TargetCols[i] != s.CursorCol) continue;
         if (s.SideToMove == WhiteCode) {
@@ -14,15 +12,13 @@ void ExecuteMove(Game& game) {
         } else if (s.SideToMove == BlackCode) {
             s.SideToMove = WhiteCode;
         }
-        PaintOver(s, game.screen, s.CursorRow, s.CursorCol);
-        PaintOver(s, game.screen, s.FromRow, s.FromCol);
+        moved = true;
         if ((s.HoverSide == BlackCode || s.HoverSide == WhiteCode) &&
             IsPiece(s.HoverKind, s.HoverInstance)) {
             auto& piece = s.Pieces(s.HoverSide)[s.HoverKind][s.HoverInstance];
             piece[Row] = s.CursorRow;
             piece[Column] = s.CursorCol;
         }
-        DrawPiece(s, game.screen, s.CursorRow, s.CursorCol, s.HoverSide, s.HoverKind);
         if (s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneSide) != EmptyCode) {
             const int kind = s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneKind);
             const int instance = s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneInstance);
@@ -33,6 +29,7 @@ void ExecuteMove(Game& game) {
             s.BoardMap.at(s.FromRow, s.FromCol, plane) = EmptyCode;
         }
     }
+    return moved;
 }
 
 }  // namespace chess

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "display/pieces.h"
-
 namespace chess {
 
 namespace {
@@ -21,50 +19,44 @@ constexpr std::array<Choice, 4> kChoices{{
     {"F", Rook, &GameState::RookCount},
 }};
 
-// Waits for one of the four letters whose kind still has a free instance.
-// Everything else is dropped: there is no way out of the wait but a choice.
-const Choice& WaitForChoice(Game& game) {
-    game.phase = Phase::Promotion;
-    for (;;) {
-        const std::string key = game.keyboard.PollKey();
-        if (key.empty()) continue;
-        for (const Choice& choice : kChoices) {
-            // A counter at InstanceCount has no instance left to give.
-            if (key == choice.key && game.state.*choice.counter < InstanceCount) {
-                game.phase = Phase::Main;
-                return choice;
-            }
-        }
-    }
-}
-
 }  // namespace
 
-void PromotePawn(Game& game) {
-    GameState& s = game.state;
-    if (s.HoverKind != Pawn || (s.CursorRow != 1 && s.CursorRow != 8)) return;
-    if (s.HoverSide != BlackCode && s.HoverSide != WhiteCode) return;
-    if (!IsPiece(s.HoverKind, s.HoverInstance)) return;
-    PieceTable& table = s.Pieces(s.HoverSide);
-    auto& pawn = table[Pawn][s.HoverInstance];
-    if (pawn[Row] != s.CursorRow || pawn[Column] != s.CursorCol) return;
+bool TakePromotingPawn(GameState& s) {
+    if (s.HoverKind != Pawn || (s.CursorRow != 1 && s.CursorRow != 8)) return false;
+    if (s.HoverSide != BlackCode && s.HoverSide != WhiteCode) return false;
+    if (!IsPiece(s.HoverKind, s.HoverInstance)) return false;
+    auto& pawn = s.Pieces(s.HoverSide)[Pawn][s.HoverInstance];
+    if (pawn[Row] != s.CursorRow || pawn[Column] != s.CursorCol) return false;
 
     pawn[Alive] = DeadValue;
     pawn[Row] = 0;
     pawn[Column] = 0;
+    return true;
+}
 
-    const Choice& choice = WaitForChoice(game);
-    const int instance = ++(s.*choice.counter);
-    auto& piece = table[choice.kind][instance];
-    piece[Alive] = AliveValue;
-    piece[Row] = s.CursorRow;
-    piece[Column] = s.CursorCol;
+int PromotionKind(const GameState& state, std::string_view key) {
+    for (const Choice& choice : kChoices) {
+        // A counter at InstanceCount has no instance left to give.
+        if (key == choice.key && state.*choice.counter < InstanceCount) return choice.kind;
+    }
+    return 0;
+}
 
-    s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneKind) = choice.kind;
-    s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneInstance) = instance;
-    PaintOver(s, game.screen, s.CursorRow, s.CursorCol);
-    s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneSide) =
-        s.HoverSide == BlackCode ? BlackCode : WhiteCode;
+void PromotePawn(GameState& s, int kind) {
+    for (const Choice& choice : kChoices) {
+        if (choice.kind != kind || s.*choice.counter >= InstanceCount) continue;
+        const int instance = ++(s.*choice.counter);
+        auto& piece = s.Pieces(s.HoverSide)[choice.kind][instance];
+        piece[Alive] = AliveValue;
+        piece[Row] = s.CursorRow;
+        piece[Column] = s.CursorCol;
+
+        s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneKind) = choice.kind;
+        s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneInstance) = instance;
+        s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneSide) =
+            s.HoverSide == BlackCode ? BlackCode : WhiteCode;
+        return;
+    }
 }
 
 }  // namespace chess

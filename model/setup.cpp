@@ -38,9 +38,7 @@ constexpr std::array<PieceName, 8> kBackRow{{
 
 }  // namespace
 
-void InitGameState(Game& game) {
-    game.screen.SetScreenMode(ScreenMode::GraphicsMode);
-    GameState& s = game.state;
+void InitGameState(GameState& s) {
     s.CursorRow = 4;
     s.CursorCol = 4;
     s.SquareColour = 1;

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "model/game.h"
+#include "model/game_state.h"
 
 namespace chess {
 
@@ -11,8 +11,9 @@ namespace chess {
 // of King 1, Queen 1, Knight 1, Knight 2, Bishop 1, Bishop 2, Rook 1, Rook 2.
 extern const std::array<int, 64> StartingPosition;
 
-// Switches to the graphics screen, then gives every field its start value.
-void InitGameState(Game& game);
+// Gives every field its start value; StartUp (control/main_loop.h) switches
+// to the graphics screen just before.
+void InitGameState(GameState& state);
 void MarkStartingPiecesAlive(GameState& state);
 void LoadStartingPosition(GameState& state);
 

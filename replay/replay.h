@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "control/game.h"
 #include "control/pointer.h"
-#include "model/game.h"
 #include "platform/screen.h"
 #include "platform/scripted_input.h"
 #include "replay/key_script.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/game.h"
+#include "control/game.h"
 
 namespace chess {
 

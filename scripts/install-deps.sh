@@ -1,15 +1,17 @@
 #!/bin/sh
 # Installs the Debian packages this project needs that are not installed yet.
-# Usage: scripts/install-deps.sh build|test|play
+# Usage: scripts/install-deps.sh build|test|play|check
 set -eu
 
 build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev"
-test_pkgs="libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev"
+check_pkgs="clang-format shellcheck"
+test_pkgs="$check_pkgs libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev"
 
 case "${1:-build}" in
     build | play) wanted="$build_pkgs" ;;
     test) wanted="$build_pkgs $test_pkgs" ;;
-    *) echo "usage: $0 build|test|play" >&2; exit 2 ;;
+    check) wanted="$check_pkgs" ;;
+    *) echo "usage: $0 build|test|play|check" >&2; exit 2 ;;
 esac
 
 missing=""

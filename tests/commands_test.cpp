@@ -1,5 +1,6 @@
 // The keyboard commands: cursor, board turn, markers, pick-up and put-down,
 // and the exit question.
+#include "platform/keys.h"
 #include "tests/game_fixture.h"
 
 namespace chess::test {
@@ -67,7 +68,7 @@ TEST_F(CommandsTest, ArrowAtTheEdgeStillRunsACycle) {
     ASSERT_EQ(Keys("Up"), RunEnd::KeysExhausted);
     EXPECT_EQ(state.CursorRow, 1);
     EXPECT_FALSE(GridSpoilt());
-    EXPECT_EQ(state.LastKey, ExtendedKey('H'));
+    EXPECT_EQ(state.LastKey, ExtendedKey(kUpCode));
 }
 
 TEST_F(CommandsTest, UnknownKeysAreSwallowedWithoutARedraw) {

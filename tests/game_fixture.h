@@ -5,73 +5,39 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "control/commands.h"
+#include "control/game.h"
 #include "control/main_loop.h"
 #include "display/board.h"
 #include "display/markers.h"
 #include "display/pieces.h"
 #include "model/board_map.h"
 #include "model/castling.h"
-#include "model/game.h"
 #include "model/move_execution.h"
 #include "model/move_generation.h"
 #include "model/promotion.h"
 #include "model/setup.h"
 #include "platform/scripted_keyboard.h"
+#include "replay/key_script.h"
 
 namespace chess::test {
 
-// The key string one script token stands for (the replay tool's tokens).
+// The key string one script token stands for, as the replay tool reads it.
 inline std::string KeyOfToken(std::string_view token) {
-    struct Named {
-        std::string_view name;
-        std::string key;
-    };
-    static const std::vector<Named> kNamed = {
-        {"Up", ExtendedKey('H')},
-        {"Down", ExtendedKey('P')},
-        {"Right", ExtendedKey('M')},
-        {"Left", ExtendedKey('K')},
-        {"F1", ExtendedKey(';')},
-        {"F2", ExtendedKey('<')},
-        {"F3", ExtendedKey('=')},
-        {"F4", ExtendedKey('>')},
-        {"F5", ExtendedKey('?')},
-        {"F6", ExtendedKey('@')},
-        {"F7", ExtendedKey('A')},
-        {"F8", ExtendedKey('B')},
-        {"F9", ExtendedKey('C')},
-        {"F10", ExtendedKey('D')},
-        {"Home", ExtendedKey('G')},
-        {"End", ExtendedKey('O')},
-        {"PgUp", ExtendedKey('I')},
-        {"PgDn", ExtendedKey('Q')},
-        {"Ins", ExtendedKey('R')},
-        {"Del", ExtendedKey('S')},
-        {"Space", " "},
-        {"Esc", "\x1b"},
-        {"Enter", "\r"},
-        {"Tab", "\t"},
-        {"Backspace", "\b"},
-    };
-    for (const Named& named : kNamed) {
-        if (named.name == token) return named.key;
-    }
-    if (token.size() == 1 && std::isgraph(static_cast<unsigned char>(token[0])) != 0 &&
-        token[0] != '#') {
-        return std::string(token);
-    }
-    throw std::invalid_argument("unknown key token: " + std::string(token));
+    std::optional<std::string> key = KeyForToken(token);
+    if (!key) throw std::invalid_argument("unknown key token: " + std::string(token));
+    return std::move(*key);
 }
 
 // A file of the test data, by its path under tests/.
@@ -92,20 +58,21 @@ inline std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// White-space separated tokens; '#' starts a comment to the end of the line.
+// The keys of a script in the replay tool's token format (keys only, no
+// presses).
 inline std::vector<std::string> KeysFromScript(std::string_view script) {
-    std::vector<std::string> keys;
-    std::istringstream lines{std::string(script)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string word;
-        while (words >> word)
-            keys.push_back(KeyOfToken(word));
+    auto parsed = ParseKeyScript(script);
+    if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
+        throw std::invalid_argument(Describe(*error));
     }
-    return keys;
+    KeyScript& keys = std::get<KeyScript>(parsed);
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < keys.inputs.size(); ++i) {
+        auto* key = std::get_if<std::string>(&keys.inputs[i]);
+        if (key == nullptr) throw std::invalid_argument("a press: " + keys.tokens[i]);
+        result.push_back(std::move(*key));
+    }
+    return result;
 }
 
 struct Square {

@@ -1,6 +1,6 @@
 // The invariants themselves: quiet on sound games, and each rule caught
 // when a game is broken on purpose.
-#include "tests/support/invariants.h"
+#include "checks/invariants.h"
 
 #include <functional>
 

@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
+#include "control/game.h"
 #include "control/journal.h"
 #include "control/main_loop.h"
 #include "control/pointer.h"
-#include "model/game.h"
 #include "platform/input_chain.h"
 #include "platform/journal_store.h"
 #include "platform/scripted_input.h"

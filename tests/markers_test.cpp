@@ -1,4 +1,5 @@
 // Square outlines, the cursor box and the target circles.
+#include "platform/keys.h"
 #include "tests/game_fixture.h"
 
 namespace chess::test {
@@ -153,7 +154,7 @@ TEST_F(MarkersTest, MarkersFollowTheCursorWhileShown) {
 TEST_F(MarkersTest, HidingMarkersErasesThemAtOnce) {
     ASSERT_EQ(Play("F2 Down Down Down"), RunEnd::KeysExhausted);
     ASSERT_TRUE(CircleIs(6, 4, MarkerColour));
-    state.LastKey = ExtendedKey('<');
+    state.LastKey = ExtendedKey(kF2Code);
     HandleKey(game);
     EXPECT_EQ(state.ShowMoves, 0);
     EXPECT_TRUE(InteriorIs(6, 4, 0, 0));

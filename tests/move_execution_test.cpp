@@ -117,7 +117,7 @@ TEST_F(MoveExecutionTest, ExecuteMoveAloneOnANonTargetOnlyEndsThePickUp) {
     const PieceTable black = state.BlackPieces;
     const BoardMapGrid map = state.BoardMap;
     const Screen::Picture before = screen.picture();
-    ExecuteMove(game);
+    EXPECT_FALSE(ExecuteMove(state));
     EXPECT_EQ(state.SelectionState, 0);
     EXPECT_EQ(state.SideToMove, WhiteCode);
     EXPECT_EQ(state.WhitePieces, white);

@@ -1,4 +1,5 @@
 // A pawn on the far row becomes the piece named by its letter.
+#include "platform/keys.h"
 #include "tests/game_fixture.h"
 
 namespace chess::test {
@@ -49,7 +50,7 @@ TEST_P(PromotionLetterTest, LetterChoosesThePiece) {
     ASSERT_EQ(Keys(white ? "Space Up" : "Space Down"), RunEnd::KeysExhausted);
     // Dropped while waiting: lower case, the Up arrow (NUL "H"), Esc, Space.
     keyboard.Push("q");
-    keyboard.Push(ExtendedKey('H'));
+    keyboard.Push(ExtendedKey(kUpCode));
     keyboard.Push("\x1b");
     keyboard.Push(" ");
     keyboard.Push(c.letter);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "replay/png_writer.h"
 #include "replay/replay.h"
 #include "replay/state_json.h"
@@ -249,7 +250,7 @@ TEST_F(ReplayTest, ExtendedKeysAreWrittenWithNulEscaped) {
     const Result result = Run({"--keys", "Down", "--state", P("s.json")});
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_NE(ReadAll(P("s.json")).find("\"LastKey\": \"\\u0000P\""), std::string::npos);
-    EXPECT_EQ(JsonReader::Parse(ReadAll(P("s.json")))["LastKey"].String(), ExtendedKey('P'));
+    EXPECT_EQ(JsonReader::Parse(ReadAll(P("s.json")))["LastKey"].String(), ExtendedKey(kDownCode));
 }
 
 struct PhaseCase {
@@ -305,7 +306,8 @@ TEST_F(ReplayTest, TraceHasALinePerKeyReadAndAFinalNull) {
     // Each line shows the game before it acts on its key: LastKey holds the
     // previous key, or nothing after a key the game does not know.
     const std::vector<std::string> last_keys = {
-        "", ExtendedKey('P'), ExtendedKey('M'), "", ExtendedKey('H'), "", ExtendedKey('K')};
+        "", ExtendedKey(kDownCode), ExtendedKey(kRightCode), "", ExtendedKey(kUpCode),
+        "", ExtendedKey(kLeftCode)};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i]["LastKey"].String(), last_keys[i]) << "line " << i;
     }

@@ -32,6 +32,12 @@ bool WaylandReachable(const char* xdg_runtime_dir, const char* wayland_display) 
     return xdg_runtime_dir != nullptr && xdg_runtime_dir[0] != '\0';
 }
 
+void SetStartHints() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
 std::optional<std::string> StartVideo() {
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     if (requested != nullptr && requested[0] != '\0') {
@@ -50,6 +56,10 @@ std::optional<std::string> StartVideo() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
     }
     return std::string(kNoDisplay);
+}
+
+void StopVideo() {
+    SDL_Quit();
 }
 
 }  // namespace chess::sdl

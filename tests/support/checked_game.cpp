@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "checks/invariants.h"
 #include "control/main_loop.h"
 #include "platform/scripted_keyboard.h"
-#include "tests/support/invariants.h"
 
 namespace chess {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "model/game.h"
+#include "checks/invariants.h"
+#include "control/game.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "tests/support/invariants.h"
 
 namespace chess {
 

@@ -14,15 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
+
 namespace chess {
 
 inline const std::array<std::string, 16> kShortKeys{
-    std::string("\0H", 2),
-    std::string("\0P", 2),
-    std::string("\0K", 2),
-    std::string("\0M", 2),
-    std::string("\0;", 2),
-    std::string("\0<", 2),
+    ExtendedKey(kUpCode),
+    ExtendedKey(kDownCode),
+    ExtendedKey(kLeftCode),
+    ExtendedKey(kRightCode),
+    ExtendedKey(kF1Code),
+    ExtendedKey(kF2Code),
     " ",
     "\x1b",
     "Q",

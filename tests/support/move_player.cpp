@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/keys.h"
 #include "platform/scripted_keyboard.h"
 
 namespace chess {
 
 namespace {
 
-const std::string kF1 = ExtendedKey(';');
-const std::string kF2 = ExtendedKey('<');
-const std::string kEsc = "\x1b";
+const std::string kF1 = ExtendedKey(kF1Code);
+const std::string kF2 = ExtendedKey(kF2Code);
+const std::string kEsc = std::string(1, kEscChar);
 // Keys the game drops wherever it waits (in a promotion wait, all but the
 // four letters).
 const std::array<std::string, 8> kIgnored{
-    "", "x", "q", "\r", ExtendedKey('='), ExtendedKey('G'), ExtendedKey('S'), "7"};
+    "", "x", "q", "\r", ExtendedKey('='), ExtendedKey(kHomeCode), ExtendedKey(kDelCode), "7"};
 
 int AlivePieces(const GameState& s) {
     int count = 0;

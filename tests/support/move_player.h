@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/game.h"
+#include "control/game.h"
 #include "platform/keyboard.h"
 
 namespace chess {

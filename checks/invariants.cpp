@@ -1,10 +1,12 @@
-#include "tests/support/invariants.h"
+#include "checks/invariants.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
+
+#include "platform/keys.h"
 
 namespace chess {
 
@@ -256,13 +258,15 @@ void CheckFields(const GameState& s, Faults& faults) {
     if (s.SideToMove != WhiteCode && s.SideToMove != BlackCode) {
         faults.Add("SideToMove is ", s.SideToMove);
     }
-    const std::array<std::string, 4> keys{s.PrevRowKey, s.NextRowKey, s.NextColKey, s.PrevColKey};
+    using Keys = std::array<std::string, 4>;
+    const Keys keys{s.PrevRowKey, s.NextRowKey, s.NextColKey, s.PrevColKey};
+    const std::string up(1, kUpCode), down(1, kDownCode), right(1, kRightCode), left(1, kLeftCode);
     if (s.FlipOffset == 0) {
-        if (keys != std::array<std::string, 4>{"H", "P", "M", "K"}) {
+        if (keys != Keys{up, down, right, left}) {
             faults.Add("cursor keys do not match the upright board");
         }
     } else if (s.FlipOffset == 9) {
-        if (keys != std::array<std::string, 4>{"P", "H", "K", "M"}) {
+        if (keys != Keys{down, up, left, right}) {
             faults.Add("cursor keys do not match the turned board");
         }
     } else {

@@ -1,4 +1,5 @@
-// A running game: its state, and the screen and keyboard it plays on.
+// A running game: its state, and the screen and keyboard it plays on. The
+// rules in model/ see only the state; control/ hands them the rest.
 #pragma once
 
 #include "model/game_state.h"

@@ -1,0 +1,104 @@
+#!/bin/sh
+# Fails when an include runs against the layers:
+#   platform/  <-  model/  <-  display/  <-  control/
+# model/ is rules on the game state alone (no screen, no keyboard, no
+# drawing); display/ draws from the state; control/ sequences both; nothing
+# of the game's own layers knows a backend. Only platform/sdl/ (with its
+# tests and its benchmark floors) includes SDL; only platform/web/ includes
+# emscripten.
+#   scripts/check-includes.sh [SOURCE_DIR]
+# Prints each wrong include as FILE:LINE: HEADER (the rule) and exits 1.
+set -eu
+cd "${1:-$(dirname "$0")/..}"
+
+# The rule `header` breaks when `file` includes it, or nothing.
+verdict() {
+    file=$1 header=$2
+    case $header in
+    SDL*)
+        case $file in
+        platform/sdl/* | tests/sdl/* | bench/window/*) ;;
+        *) echo "only platform/sdl/ includes SDL" ;;
+        esac
+        ;;
+    emscripten*)
+        case $file in
+        platform/web/*) ;;
+        *) echo "only platform/web/ includes emscripten" ;;
+        esac
+        ;;
+    esac
+    case $file in
+    model/*)
+        case $header in
+        display/* | control/* | replay/* | apps/* | tests/* | platform/sdl/* | platform/web/* | \
+            platform/screen.h | platform/keyboard.h | platform/scripted_keyboard.h)
+            echo "model/ is rules on the game state alone"
+            ;;
+        esac
+        ;;
+    display/*)
+        case $header in
+        control/* | replay/* | apps/* | tests/* | platform/sdl/* | platform/web/* | \
+            platform/keyboard.h | platform/scripted_keyboard.h)
+            echo "display/ only draws from the state"
+            ;;
+        esac
+        ;;
+    checks/*)
+        case $header in
+        display/* | control/* | replay/* | apps/* | tests/* | platform/sdl/* | platform/web/* | \
+            platform/keyboard.h | platform/scripted_keyboard.h)
+            echo "checks/ reads the state and the picture alone"
+            ;;
+        esac
+        ;;
+    control/*)
+        case $header in
+        replay/* | apps/* | tests/* | platform/sdl/* | platform/web/*)
+            echo "control/ runs the game on any backend"
+            ;;
+        esac
+        ;;
+    platform/sdl/icon.cpp)
+        # The window's icon is the game's own King picture.
+        case $header in
+        display/pieces.h | model/game_state.h) ;;
+        model/* | display/* | control/* | replay/* | apps/* | tests/*)
+            echo "platform/ knows nothing of the game"
+            ;;
+        esac
+        ;;
+    platform/*)
+        case $header in
+        model/* | display/* | control/* | replay/* | apps/* | tests/*)
+            echo "platform/ knows nothing of the game"
+            ;;
+        esac
+        case $file in
+        platform/sdl/* | platform/web/*) ;;
+        *)
+            case $header in
+            platform/sdl/* | platform/web/*) echo "platform/ outside a backend knows no backend" ;;
+            esac
+            ;;
+        esac
+        ;;
+    esac
+}
+
+report=$(find model display checks control replay apps platform tests bench -type f \
+    \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cc' -o -name '*.cpp' \) \
+    2>/dev/null | sort | while IFS= read -r file; do
+    grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" |
+        while IFS= read -r line; do
+            header=$(printf '%s\n' "${line#*:}" | sed -E 's/^[^<"]*[<"]([^>"]*)[>"].*/\1/')
+            rule=$(verdict "$file" "$header")
+            [ -z "$rule" ] || echo "$file:${line%%:*}: $header ($rule)"
+        done
+done)
+if [ -n "$report" ]; then
+    printf '%s\n' "$report"
+    echo "check-includes: includes against the layers" >&2
+    exit 1
+fi
