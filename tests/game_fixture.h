@@ -65,14 +65,13 @@ inline std::vector<std::string> KeysFromScript(std::string_view script) {
     if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
         throw std::invalid_argument(Describe(*error));
     }
-    KeyScript& keys = std::get<KeyScript>(parsed);
-    std::vector<std::string> result;
-    for (std::size_t i = 0; i < keys.inputs.size(); ++i) {
-        auto* key = std::get_if<std::string>(&keys.inputs[i]);
-        if (key == nullptr) throw std::invalid_argument("a press: " + keys.tokens[i]);
-        result.push_back(std::move(*key));
+    std::vector<std::string> keys;
+    for (Input& input : std::get<KeyScript>(parsed).inputs) {
+        auto* key = std::get_if<std::string>(&input);
+        if (key == nullptr) throw std::invalid_argument("a press where keys were expected");
+        keys.push_back(std::move(*key));
     }
-    return result;
+    return keys;
 }
 
 struct Square {

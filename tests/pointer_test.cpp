@@ -2,8 +2,12 @@
 // waits in, and the keyboard that expands presses in order with typed keys.
 #include "control/pointer.h"
 
+#include <random>
+
 #include "platform/scripted_input.h"
+#include "replay/state_json.h"
 #include "tests/game_fixture.h"
+#include "tests/support/checked_game.h"
 
 namespace chess::test {
 namespace {
@@ -304,6 +308,84 @@ TEST(PointerGameTest, MixedKeysAndPressesPlayLikeTheirKeys) {
     EXPECT_EQ(pressed.ShowMoves, typed.ShowMoves);
     EXPECT_EQ(pressed_picture, typed_picture);
 }
+
+// Seeded games of mostly presses (on squares, the panel rows, anywhere and
+// off the picture, secondary ones) among typed keys: every cycle keeps every
+// rule, and the keys the pointer keyboard handed out, typed, play the same
+// game to the same state and picture.
+class PressSoakTest : public ::testing::TestWithParam<std::uint64_t> {};
+
+std::vector<Input> RandomInputs(std::uint64_t seed, int count) {
+    std::mt19937_64 random(seed);
+    const auto below = [&random](int n) {
+        return static_cast<int>(random() % static_cast<std::uint64_t>(n));
+    };
+    const std::vector<std::string> typed = {ExtendedKey(kUpCode),
+                                            ExtendedKey(kDownCode),
+                                            ExtendedKey(kLeftCode),
+                                            ExtendedKey(kRightCode),
+                                            " ",
+                                            "Q",
+                                            "H",
+                                            "E",
+                                            "F",
+                                            "x"};
+    std::vector<Input> inputs;
+    for (int i = 0; i < count; ++i) {
+        const int roll = below(100);
+        if (roll < 60) {
+            inputs.emplace_back(PointerPress{below(321), below(321), false});
+        } else if (roll < 64) {
+            inputs.emplace_back(PointerPress{352 + below(288), 98 + below(28), false});
+        } else if (roll < 70) {
+            inputs.emplace_back(PointerPress{below(640), below(350), true});
+        } else if (roll < 75) {
+            inputs.emplace_back(PointerPress{below(760) - 60, below(470) - 60, below(2) == 1});
+        } else if (roll < 76) {
+            // The exit question, answered so that the game goes on.
+            inputs.emplace_back(std::string(1, kEscChar));
+            inputs.emplace_back(std::string("x"));
+        } else {
+            inputs.emplace_back(
+                typed[static_cast<std::size_t>(below(static_cast<int>(typed.size())))]);
+        }
+    }
+    return inputs;
+}
+
+TEST_P(PressSoakTest, PressesKeepEveryRuleAndPlayAsTheirKeys) {
+    constexpr int kInputs = 4000;
+    ScriptedInput input(RandomInputs(GetParam(), kInputs));
+    PointerKeyboard pointer(input);
+    std::vector<std::string> handed_out;
+    std::size_t from_presses = 0;
+    pointer.SetKeyHook([&](const std::string& key, const PointerPress* press) {
+        if (key.empty()) return;
+        handed_out.push_back(key);
+        if (press != nullptr) ++from_presses;
+    });
+    CheckedGame pressed(pointer);
+    pointer.Attach(pressed.game());
+    ASSERT_EQ(Joined(pressed.Play()), "") << "seed " << GetParam();
+
+    ScriptedKeyboard keys(handed_out);
+    CheckedGame typed(keys);
+    ASSERT_EQ(Joined(typed.Play()), "") << "seed " << GetParam();
+    EXPECT_EQ(StateJson(pressed.game()), StateJson(typed.game()));
+    EXPECT_TRUE(pressed.screen().picture() == typed.screen().picture());
+    EXPECT_EQ(pressed.game().phase, typed.game().phase);
+    // The presses did move the game on: pieces left their starting squares.
+    Screen start_screen;
+    ScriptedKeyboard none;
+    Game start(start_screen, none);
+    StartUp(start);
+    EXPECT_NE(pressed.game().state.WhitePieces, start.state.WhitePieces);
+    EXPECT_NE(pressed.game().state.BlackPieces, start.state.BlackPieces);
+    EXPECT_GT(from_presses, static_cast<std::size_t>(kInputs));
+    EXPECT_GT(pressed.cycles(), static_cast<std::uint64_t>(kInputs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PressSoakTest, ::testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace
 }  // namespace chess::test
