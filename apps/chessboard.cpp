@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "control/main_loop.h"
 #include "control/pointer.h"
 #include "control/window_title.h"
+#include "platform/input_chain.h"
 #include "platform/journal_file.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
@@ -27,6 +29,7 @@
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/x11_errors.h"
+#include "replay/journal_reader.h"
 #include "replay/key_script.h"
 
 namespace {
@@ -38,7 +41,7 @@ void Say(const std::string& line) {
 }
 
 // The keys of a --keys-file script, or the exit status after saying why not.
-std::variant<std::vector<std::string>, int> ReadScript(const std::string& path) {
+std::variant<std::vector<chess::Input>, int> ReadScript(const std::string& path) {
     std::string text;
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
@@ -66,11 +69,7 @@ std::variant<std::vector<std::string>, int> ReadScript(const std::string& path) 
         Say((path == "-" ? std::string("standard input") : path) + ": " + chess::Describe(*error));
         return 2;
     }
-    std::vector<std::string> keys;
-    for (const chess::Input& input : std::get<chess::KeyScript>(parsed).inputs) {
-        if (const auto* key = std::get_if<std::string>(&input)) keys.push_back(*key);
-    }
-    return keys;
+    return std::move(std::get<chess::KeyScript>(parsed).inputs);
 }
 
 // The journal, or nothing (said why) when this game is not journalled.
@@ -88,7 +87,7 @@ std::unique_ptr<chess::FileJournal> OpenJournal() {
     return std::move(std::get<std::unique_ptr<chess::FileJournal>>(opened));
 }
 
-int Run(const chess::ChessboardOptions& options, const std::vector<std::string>& script) {
+int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> script) {
     // The journal first: what it has to say comes before the window.
     std::unique_ptr<chess::FileJournal> journal = OpenJournal();
     chess::JournalStart start;
@@ -101,43 +100,22 @@ int Run(const chess::ChessboardOptions& options, const std::vector<std::string>&
 
     chess::Screen screen;
     chess::sdl::GameWindow window;
-    chess::sdl::SdlKeyboard window_keys(screen, window);
-    chess::PointerKeyboard pointer(window_keys);
+    chess::sdl::SdlKeyboard window_input(screen, window);
+    // A key script plays first, as if typed: its presses become keys too.
+    chess::ChainedInput input(std::move(script), window_input);
+    chess::PointerKeyboard pointer(input);
     chess::JournalKeyboard keyboard(pointer);
     if (start.journalled) keyboard.SetStore(journal.get());
-    keyboard.Resume(start.resume);
-    keyboard.Play(script);
+    keyboard.Resume(std::move(start.resume));
 
-    for (;;) {
-        chess::Game game(screen, keyboard);
-        keyboard.Attach(game);
-        pointer.Attach(game);
-        window_keys.SetTitleSource([&game] { return chess::WindowTitle(game.state, game.phase); });
-        try {
-            chess::MainLoop(game);
-        } catch (const chess::ProgramExit& exit) {
-            if (game.phase == chess::Phase::Exited && keyboard.exited_in_resume()) {
-                // The journal holds a game that ended by Esc Esc: it is the
-                // last game, and this one starts anew.
-                keyboard.StopFeeding();
-                keyboard.Close();
-                keyboard.SetStore(nullptr);
-                if (journal) {
-                    if (const auto error = journal->Begin(kJournalHeader)) {
-                        Say(*error + "; this game is not journalled");
-                    } else {
-                        keyboard.SetStore(journal.get());
-                    }
-                }
-                continue;
-            }
-            keyboard.Close();
-            return exit.status;
-        } catch (...) {
-            keyboard.Close();
-            throw;
-        }
-    }
+    return chess::PlayJournalled(
+        screen, keyboard, start.journalled ? journal.get() : nullptr, kJournalHeader,
+        [&pointer, &window_input](const chess::Game& game) {
+            pointer.Attach(game);
+            window_input.SetTitleSource(
+                [&game] { return chess::WindowTitle(game.state, game.phase); });
+        },
+        Say);
 }
 
 }  // namespace
@@ -153,11 +131,11 @@ int main(int argc, char** argv) {
         std::fwrite(chess::kChessboardUsage.data(), 1, chess::kChessboardUsage.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    std::vector<std::string> script;
+    std::vector<chess::Input> script;
     if (options.keys_file) {
         auto read = ReadScript(*options.keys_file);
         if (const int* status = std::get_if<int>(&read)) return *status;
-        script = std::move(std::get<std::vector<std::string>>(read));
+        script = std::move(std::get<std::vector<chess::Input>>(read));
     }
     chess::sdl::BlockQuitSignals();
     chess::sdl::SetStartHints();
@@ -170,7 +148,7 @@ int main(int argc, char** argv) {
     chess::sdl::PostQuitSignalsToSdl();
     int status = 1;
     try {
-        status = Run(options, script);
+        status = Run(options, std::move(script));
     } catch (const chess::sdl::WindowError& error) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
     }

@@ -5,18 +5,15 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "control/game.h"
 #include "platform/journal_store.h"
 #include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace chess {
 
@@ -25,19 +22,11 @@ namespace chess {
 // wait of the game, nothing or "not Esc", and is journalled as F3.
 std::string JournalToken(std::string_view key);
 
-// A journal's text, read back: the keys of every token, and how many bytes
-// to keep when going on writing it. A last token the text does not end
-// after (no white space follows it) was cut off mid-write and is dropped.
-struct JournalKeys {
-    std::vector<std::string> keys;
-    std::size_t size = 0;
-};
-std::variant<JournalKeys, std::string> ReadJournal(std::string_view text);
-
-// The game's keyboard: hands out first the keys it is fed (without asking
-// the keyboard it wraps, which may then show nothing), then the player's. It
-// journals each key as it hands it out, before the game acts on it, and has
-// the store make the journal durable at every put-down and promotion choice.
+// The game's keyboard: hands out first the keys of the journal it resumes
+// (without asking the keyboard it wraps, which then shows nothing), then
+// the player's. It journals each of these as it hands it out, before the
+// game acts on it, and has the store make the journal durable at every
+// put-down and promotion choice.
 class JournalKeyboard final : public Keyboard {
 public:
     explicit JournalKeyboard(Keyboard& live) : live_(live) {}
@@ -48,17 +37,19 @@ public:
     void SetStore(JournalStore* store) { store_ = store; }
     JournalStore* store() const { return store_; }
 
-    // Keys that are in the journal already: handed out, not journalled again.
-    void Resume(const std::vector<std::string>& keys);
-    // Keys to play as if typed (a key script): handed out and journalled.
-    void Play(const std::vector<std::string>& keys);
-    // Whether fed keys remain; while they do the wrapped keyboard is idle.
-    bool feeding() const { return !fed_.empty(); }
-    // Drops the fed keys that remain.
-    void StopFeeding() { fed_.clear(); }
+    // Keys that are in the journal already: handed out first, without
+    // asking the wrapped keyboard, and not journalled again.
+    void Resume(std::vector<std::string> keys);
+    // Whether resumed keys remain; while they do the wrapped keyboard is idle.
+    bool resuming() const { return next_ < resume_.size(); }
+    // Drops the resumed keys that remain.
+    void StopResuming() {
+        resume_.clear();
+        next_ = 0;
+    }
     // Whether the last key handed out was one of the journal's own: a game
     // that exits on it had already ended before this run.
-    bool exited_in_resume() const { return last_resumed_; }
+    bool last_key_resumed() const { return last_resumed_; }
 
     std::string PollKey() override;
 
@@ -67,30 +58,25 @@ public:
     void Close();
 
 private:
-    struct Fed {
-        std::string key;
-        bool journal = false;
-    };
     bool IsPutDown(std::string_view key) const;
 
     Keyboard& live_;
     const Game* game_ = nullptr;
     JournalStore* store_ = nullptr;
-    std::deque<Fed> fed_;
+    std::vector<std::string> resume_;
+    std::size_t next_ = 0;
     bool last_resumed_ = false;
 };
 
-// What the program starts with: the keys to resume (in the journal already),
-// and lines to say on standard error.
-struct JournalStart {
-    std::vector<std::string> resume;
-    std::vector<std::string> messages;
-    bool journalled = false;  // false: this game is not journalled
-};
-
-// Opens the store for a game. `new_game`: do not resume; the journal there is
-// becomes the last game. A journal that cannot be resumed is set aside and
-// named in a message, and a new game starts.
-JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header);
+// Plays on `keyboard` (with `store` set, or none) until the program ends,
+// and returns its exit status; `attach` is called with each game before it
+// starts, for a keyboard below the journal's that reads the game. A journal
+// that turns out to hold a game that had ended by Esc Esc (the program was
+// killed before it could keep it as the last game) is kept as the last game
+// now, and a new game starts. The journal is closed however the program
+// ends; `say` gets what is to be said on standard error.
+int PlayJournalled(Screen& screen, JournalKeyboard& keyboard, JournalStore* store,
+                   std::string_view header, const std::function<void(const Game&)>& attach,
+                   const std::function<void(const std::string&)>& say);
 
 }  // namespace chess

@@ -58,7 +58,8 @@ inline std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The keys of a script in the replay tool's token format.
+// The keys of a script in the replay tool's token format (keys only, no
+// presses).
 inline std::vector<std::string> KeysFromScript(std::string_view script) {
     auto parsed = ParseKeyScript(script);
     if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {

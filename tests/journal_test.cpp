@@ -9,11 +9,15 @@
 #include <variant>
 #include <vector>
 
+#include "control/game.h"
 #include "control/journal.h"
 #include "control/main_loop.h"
-#include "control/game.h"
+#include "control/pointer.h"
+#include "platform/input_chain.h"
 #include "platform/journal_store.h"
+#include "platform/scripted_input.h"
 #include "platform/scripted_keyboard.h"
+#include "replay/journal_reader.h"
 #include "replay/key_script.h"
 #include "replay/replay.h"
 #include "tests/game_fixture.h"
@@ -147,7 +151,7 @@ TEST(JournalTest, ResumedKeysAreNotWrittenAgainAndTheLiveKeyboardWaits) {
     played.keyboard.Resume(start.resume);
     std::vector<std::size_t> live_read_while_fed;
     played.live.SetReadHook([&](std::size_t index) {
-        if (played.keyboard.feeding()) live_read_while_fed.push_back(index);
+        if (played.keyboard.resuming()) live_read_while_fed.push_back(index);
     });
     played.Play();
     EXPECT_TRUE(live_read_while_fed.empty());
@@ -157,13 +161,28 @@ TEST(JournalTest, ResumedKeysAreNotWrittenAgainAndTheLiveKeyboardWaits) {
     EXPECT_EQ(played.game.state.SideToMove, 0) << "the pawn moved: Black to move";
 }
 
-TEST(JournalTest, PlayedKeysAreWrittenLikeTypedOnes) {
+TEST(JournalTest, AScriptAndClicksAreJournalledAsTheKeysTheGameReads) {
     MemoryStore store;
     StartJournal(store, true, "# header");
-    JournalledGame played("Up", &store);
-    played.keyboard.Play(test::KeysFromScript("F1 F2"));
-    played.Play();
-    EXPECT_EQ(store.written, "# header\nF1\nF2\nUp\n");
+    // A script played first, then the player's input, through the pointer
+    // keyboard: a click on (7, 4), White's pawn, is the cursor keys to it
+    // and Space; one on the far side of the picture is nothing at all.
+    auto script = std::get<KeyScript>(ParseKeyScript("F2 Click:150,270 Click:600,340"));
+    ScriptedInput typed(std::get<KeyScript>(ParseKeyScript("Up Space")).inputs);
+    ChainedInput input(std::move(script.inputs), typed);
+    PointerKeyboard pointer(input);
+    JournalKeyboard keyboard(pointer);
+    keyboard.SetStore(&store);
+    Screen screen;
+    Game game(screen, keyboard);
+    pointer.Attach(game);
+    keyboard.Attach(game);
+    try {
+        MainLoop(game);
+    } catch (const KeysExhausted&) {
+    }
+    EXPECT_EQ(store.written, "# header\nF2\nDown\nDown\nDown\nSpace\nUp\nSpace\n");
+    EXPECT_EQ(game.state.SideToMove, 0) << "the pawn moved: Black to move";
 }
 
 TEST(JournalTest, ClosingFinishesOnlyAGameThatEndedByEscEsc) {
@@ -188,6 +207,44 @@ TEST(JournalTest, ClosingFinishesOnlyAGameThatEndedByEscEsc) {
         ASSERT_EQ(store.calls.size(), 1u) << c.script;
         EXPECT_EQ(store.calls.back(), c.last_call) << c.script;
     }
+}
+
+TEST(JournalTest, AJournalOfAGameThatHadEndedIsTheLastGameAndANewOneStarts) {
+    // Killed after the second Esc was journalled, before the journal could
+    // be kept as the last game.
+    MemoryStore store;
+    store.text = "# header\nDown\nEsc\nEsc\nLeft\n";
+    const JournalStart start = StartJournal(store, false, "# header");
+    ScriptedKeyboard live(test::KeysFromScript("Up"));
+    JournalKeyboard keyboard(live);
+    keyboard.SetStore(&store);
+    keyboard.Resume(start.resume);
+    Screen screen;
+    int games = 0;
+    std::vector<std::string> said;
+    EXPECT_THROW(PlayJournalled(
+                     screen, keyboard, &store, "# header", [&games](const Game&) { ++games; },
+                     [&said](const std::string& line) { said.push_back(line); }),
+                 KeysExhausted);
+    EXPECT_EQ(games, 2);
+    // The new game ends when the keys run out: flushed, as at any end.
+    EXPECT_EQ(store.calls,
+              (std::vector<std::string>{"Continue 27", "Finish", "Begin", "Flush after Up"}));
+    EXPECT_EQ(store.written, "# header\nUp\n") << "the new game's keys, the old ones dropped";
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(live.keys_read(), 1u);
+}
+
+TEST(JournalTest, PlayingToEscEscFinishesTheJournalAndReturnsTheStatus) {
+    MemoryStore store;
+    StartJournal(store, true, "# header");
+    ScriptedKeyboard live(test::KeysFromScript("Down Esc Esc"));
+    JournalKeyboard keyboard(live);
+    keyboard.SetStore(&store);
+    Screen screen;
+    EXPECT_EQ(PlayJournalled(screen, keyboard, &store, "# header", {}, {}), 0);
+    EXPECT_EQ(store.calls, (std::vector<std::string>{"Begin", "Finish"}));
+    EXPECT_EQ(store.written, "# header\nDown\nEsc\nEsc\n");
 }
 
 TEST(JournalTest, TokensOfEveryKeyTheGameCanReadReadBackToTheKey) {
@@ -250,6 +307,14 @@ TEST(JournalTest, StartingFromEachKindOfJournal) {
          {"SetAside", "Begin"},
          "mem/game.keys: unknown key token \"\\x7FELF\\x02\\x01\\x00\\x00\" (token 1, line 1, "
          "column 1); kept as mem/game.keys.bad, a new game starts"},
+        {"a press token",
+         header + "Up\nClick:10,10\n",
+         std::nullopt,
+         false,
+         {},
+         {"SetAside", "Begin"},
+         "mem/game.keys: press token \"Click:10,10\" (token 2) where a journal holds keys "
+         "only; kept as mem/game.keys.bad, a new game starts"},
         {"unreadable",
          std::nullopt,
          "Permission denied",

@@ -237,11 +237,24 @@ else
     echo "note: built without the X11 headers, the close button is not tried"
 fi
 type_keys F1
+# F12 twice: the window's look, and back; the game never sees it.
+xdotool key --delay 100 F12 F12
 expect_picture before-sigterm
 kill_game TERM
-expect_journal "SIGTERM"
+expect_journal "SIGTERM (after F12, which is not the game's)"
 start_game
 expect_picture sigterm-resumed
+
+# A click is journalled as the keys it turned into (the window is at 2x).
+xdotool mousemove --window "$window" 300 540 click 1
+typed="$typed Click:150,270"
+expect_picture clicked
+kill_game KILL
+grep -q Click "$journal/game.keys" && fail "a press token in the journal"
+start_game
+expect_picture clicked-resumed
+typed=" $(journal_keys "$journal/game.keys")"
+expect_picture clicked-journal
 
 # 4. A second chessboard leaves the first one's journal alone.
 "$chessboard" >"$work/second.log" 2>&1 &

@@ -52,7 +52,7 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
-# The key journal goes here, never into the user's own.
+# The key journal goes here; every start below is a new game (--new).
 export XDG_STATE_HOME="$work/state"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 

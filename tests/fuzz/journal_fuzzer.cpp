@@ -11,6 +11,7 @@
 
 #include "control/journal.h"
 #include "platform/scripted_keyboard.h"
+#include "replay/journal_reader.h"
 #include "replay/key_script.h"
 #include "tests/support/checked_game.h"
 
@@ -39,9 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto whole = chess::ParseKeyScript(text);
     if (const auto* problem = std::get_if<std::string>(&read)) {
         if (problem->empty()) Fault("a journal refused without a reason");
-        // What is refused is refused as a whole text too, unless the bad
-        // token is the cut last one, which is dropped.
-        if (std::holds_alternative<chess::KeyScript>(whole)) Fault("a good journal refused");
+        // What is refused is refused as a whole text too, or holds a press,
+        // unless the bad token is the cut last one, which is dropped.
+        if (const auto* script = std::get_if<chess::KeyScript>(&whole)) {
+            bool press = false;
+            for (const chess::Input& input : script->inputs)
+                press = press || std::holds_alternative<chess::PointerPress>(input);
+            if (!press) Fault("a good journal refused");
+        }
         return 0;
     }
     const auto& keys = std::get<chess::JournalKeys>(read);
@@ -50,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool cut = !text.empty() && !IsSpace(text.back());
     if (!cut && keys.size != text.size()) Fault("dropped part of a journal that was not cut");
     if (const auto* script = std::get_if<chess::KeyScript>(&whole)) {
-        const std::size_t dropped = script->keys.size() - keys.keys.size();
+        const std::size_t dropped = script->inputs.size() - keys.keys.size();
         if (dropped > (cut ? 1u : 0u)) Fault("dropped more than the cut token");
     }
     // The journal written anew from its keys reads back to the same keys.
