@@ -102,7 +102,8 @@ static double next_damage(double timeout_ms) {
 /* Counts damage until the window has drawn nothing for quiet_ms. */
 static long settle(double quiet_ms) {
     long count = 0;
-    while (next_damage(quiet_ms) >= 0) ++count;
+    while (next_damage(quiet_ms) >= 0)
+        ++count;
     return count;
 }
 
@@ -138,8 +139,8 @@ static int latency(int n) {
         return 1;
     }
     qsort(times, (size_t)measured, sizeof(double), compare_doubles);
-    const double median = measured % 2 ? times[measured / 2]
-                                       : (times[measured / 2 - 1] + times[measured / 2]) / 2;
+    const double median =
+        measured % 2 ? times[measured / 2] : (times[measured / 2 - 1] + times[measured / 2]) / 2;
     int p95 = (int)(0.95 * measured + 0.5) - 1;
     if (p95 < 0) p95 = 0;
     printf("median %.3f p95 %.3f min %.3f max %.3f lost %d\n", median, times[p95], times[0],
@@ -208,7 +209,8 @@ static int same_images(XImage* a, XImage* b) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        fprintf(stderr, "usage: key_to_damage TITLE latency N | paced N RATE | same-after N RATE\n");
+        fprintf(stderr,
+                "usage: key_to_damage TITLE latency N | paced N RATE | same-after N RATE\n");
         return 2;
     }
     display = XOpenDisplay(NULL);
@@ -234,7 +236,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const KeySym syms[4] = {XK_Down, XK_Right, XK_Up, XK_Left};
-    for (int i = 0; i < 4; ++i) keys[i] = XKeysymToKeycode(display, syms[i]);
+    for (int i = 0; i < 4; ++i)
+        keys[i] = XKeysymToKeycode(display, syms[i]);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XDamageCreate(display, window, XDamageReportRawRectangles);
     XSync(display, False);
