@@ -1,0 +1,27 @@
+// chessboard in a browser tab: the game on the page's canvas, one game
+// after another. Leaving a game (Esc Esc) shows the text screen it leaves
+// until a key or a tap starts the next one.
+#include <memory>
+
+#include "control/main_loop.h"
+#include "control/window_title.h"
+#include "model/game.h"
+#include "platform/screen.h"
+#include "platform/web/web_keyboard.h"
+
+int main() {
+    // One keyboard for the whole visit: the page's events go to it.
+    static chess::web::WebKeyboard keyboard;
+    for (;;) {
+        auto screen = std::make_unique<chess::Screen>();
+        chess::Game game(*screen, keyboard);
+        keyboard.Show(*screen, [&game] { return chess::WindowTitle(game); });
+        try {
+            chess::MainLoop(game);
+        } catch (const chess::ProgramExit&) {
+            game.phase = chess::Phase::Exited;
+        }
+        while (keyboard.PollKey().empty()) {
+        }
+    }
+}

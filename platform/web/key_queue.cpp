@@ -1,0 +1,61 @@
+#include "platform/web/key_queue.h"
+
+#include <utility>
+
+namespace chess::web {
+
+namespace {
+
+std::string ButtonPosition(std::string_view name) {
+    return "button " + std::string(name);
+}
+
+}  // namespace
+
+KeyAction KeyQueue::KeyDown(std::string_view key, std::string_view code, unsigned modifiers,
+                            bool repeat, std::uint64_t now_ms) {
+    switch (TabCommandFor(key, modifiers)) {
+        case TabCommand::ToggleFullscreen:
+            return repeat ? KeyAction::Taken : KeyAction::ToggleFullscreen;
+        case TabCommand::ToggleLook:
+            return repeat ? KeyAction::Taken : KeyAction::ToggleLook;
+        case TabCommand::None:
+            break;
+    }
+    std::string key_string = KeyStringForDomKey(key, modifiers);
+    const KeyAction action = key_string.empty() ? KeyAction::Ignore : KeyAction::Taken;
+    if (repeat) return action;
+    // Every press, modifiers included, takes over the repeat.
+    typematic_.Press(KeyPositionId(code), key_string, now_ms);
+    if (!key_string.empty()) Push(std::move(key_string));
+    return action;
+}
+
+void KeyQueue::KeyUp(std::string_view code) {
+    typematic_.Release(KeyPositionId(code));
+}
+
+bool KeyQueue::PressNamed(std::string_view name, std::uint64_t now_ms) {
+    std::string key_string = KeyStringForName(name);
+    if (key_string.empty()) return false;
+    typematic_.Press(KeyPositionId(ButtonPosition(name)), key_string, now_ms);
+    Push(std::move(key_string));
+    return true;
+}
+
+void KeyQueue::ReleaseNamed(std::string_view name) {
+    typematic_.Release(KeyPositionId(ButtonPosition(name)));
+}
+
+void KeyQueue::Push(std::string key) {
+    if (keys_.size() < kBufferKeys) keys_.push_back(std::move(key));
+}
+
+std::string KeyQueue::Take(std::uint64_t now_ms) {
+    if (keys_.empty()) return typematic_.Take(now_ms);
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+}  // namespace chess::web

@@ -1,0 +1,58 @@
+// The tab's keys between the page's events and the game's polls: the keys
+// typed ahead (as many as a PC's BIOS buffer holds) and the typematic repeat
+// of the key held down, the same as in the desktop window. Times are
+// milliseconds on the page's clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/typematic.h"
+#include "platform/web/dom_keys.h"
+
+namespace chess::web {
+
+// What the page does with a keydown after the game's side has seen it.
+enum class KeyAction {
+    Ignore = 0,            // not ours: the browser does with it what it does
+    Taken = 1,             // the game's key: the browser does nothing with it
+    ToggleFullscreen = 2,  // the tab's own keys
+    ToggleLook = 3,
+};
+
+class KeyQueue {
+public:
+    static constexpr std::size_t kBufferKeys = 15;
+
+    // A keydown of the page. `repeat` is the browser's own auto-repeat,
+    // which is dropped: the typematic repeats the key instead.
+    KeyAction KeyDown(std::string_view key, std::string_view code, unsigned modifiers, bool repeat,
+                      std::uint64_t now_ms);
+    void KeyUp(std::string_view code);
+    // The page lost the focus: no key is known to be down any more.
+    void Blur() { typematic_.Stop(); }
+
+    // An on-screen key went down or up; named as in the table of named keys,
+    // or by its one printable character. Returns whether it is a key.
+    bool PressNamed(std::string_view name, std::uint64_t now_ms);
+    void ReleaseNamed(std::string_view name);
+
+    // A key for the game from outside the keyboard (a pointer press).
+    void Push(std::string key);
+
+    // The next key typed ahead, else the repeat if one is due, else empty.
+    std::string Take(std::uint64_t now_ms);
+    // When the held key repeats next, if one is held.
+    std::optional<std::uint64_t> NextDueMs() const { return typematic_.NextDueMs(); }
+    bool empty() const { return keys_.empty(); }
+
+private:
+    std::deque<std::string> keys_;
+    Typematic typematic_;
+};
+
+}  // namespace chess::web

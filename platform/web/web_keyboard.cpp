@@ -1,0 +1,130 @@
+#include "platform/web/web_keyboard.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "platform/text_picture.h"
+
+namespace {
+
+chess::web::WebKeyboard* g_keyboard = nullptr;
+
+// Two short strings handed in by the page: an event's key and code.
+char g_text[2][64];
+
+// clang-format off
+EM_JS(double, chess_now_ms, (), { return performance.now(); });
+
+EM_JS(void, chess_present_rows, (const std::uint8_t* rgba, int first, int count), {
+    chessPage.present(rgba, first, count);
+});
+
+EM_JS(void, chess_set_status, (const char* text), {
+    chessPage.setStatus(UTF8ToString(text));
+});
+
+// Suspends the game until the page's next event, or for timeout_ms when that
+// is not negative.
+EM_ASYNC_JS(void, chess_wait_for_event, (int timeout_ms), {
+    await chessPage.waitForEvent(timeout_ms);
+});
+// clang-format on
+
+std::uint64_t NowMs() {
+    return static_cast<std::uint64_t>(chess_now_ms());
+}
+
+}  // namespace
+
+// What the page calls, with the strings in chess_text(0) and chess_text(1).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* chess_text(int index) {
+    return g_text[index & 1];
+}
+
+EMSCRIPTEN_KEEPALIVE int chess_key_down(unsigned modifiers, int repeat) {
+    if (g_keyboard == nullptr) return 0;
+    return static_cast<int>(
+        g_keyboard->queue().KeyDown(g_text[0], g_text[1], modifiers, repeat != 0, NowMs()));
+}
+
+EMSCRIPTEN_KEEPALIVE void chess_key_up() {
+    if (g_keyboard != nullptr) g_keyboard->queue().KeyUp(g_text[1]);
+}
+
+EMSCRIPTEN_KEEPALIVE void chess_blur() {
+    if (g_keyboard != nullptr) g_keyboard->queue().Blur();
+}
+
+EMSCRIPTEN_KEEPALIVE int chess_press(int down) {
+    if (g_keyboard == nullptr) return 0;
+    if (down == 0) {
+        g_keyboard->queue().ReleaseNamed(g_text[0]);
+        return 1;
+    }
+    return g_keyboard->queue().PressNamed(g_text[0], NowMs()) ? 1 : 0;
+}
+
+// A tap or click on the canvas. On the text screen the game has left, it
+// starts the next game as any key does.
+EMSCRIPTEN_KEEPALIVE void chess_tap() {
+    if (g_keyboard != nullptr) g_keyboard->Tap();
+}
+
+}  // extern "C"
+
+namespace chess::web {
+
+WebKeyboard::WebKeyboard() {
+    g_keyboard = this;
+}
+
+WebKeyboard::~WebKeyboard() {
+    if (g_keyboard == this) g_keyboard = nullptr;
+}
+
+void WebKeyboard::Show(const Screen& screen, StatusText status) {
+    screen_ = &screen;
+    status_ = std::move(status);
+}
+
+void WebKeyboard::Present() {
+    if (screen_ == nullptr) return;
+    const Screen::Picture* picture = &screen_->picture();
+    if (screen_->mode() == ScreenMode::TextMode) {
+        DrawTextScreen(screen_->text(), text_picture_);
+        picture = &text_picture_;
+    }
+    if (const auto rows = frame_.Update(*picture)) {
+        chess_present_rows(frame_.rgba().data(), rows->first, rows->count);
+    }
+    if (status_) {
+        std::string status = status_();
+        if (status != shown_status_) {
+            chess_set_status(status.c_str());
+            shown_status_ = std::move(status);
+        }
+    }
+}
+
+void WebKeyboard::Tap() {
+    if (screen_ != nullptr && screen_->mode() == ScreenMode::TextMode) queue_.Push(" ");
+}
+
+std::string WebKeyboard::PollKey() {
+    Present();
+    if (std::string key = queue_.Take(NowMs()); !key.empty()) return key;
+    int timeout_ms = -1;
+    if (const auto due = queue_.NextDueMs()) {
+        const std::uint64_t now = NowMs();
+        timeout_ms = static_cast<int>(std::min<std::uint64_t>(*due > now ? *due - now : 0, 60000));
+    }
+    chess_wait_for_event(timeout_ms);
+    return queue_.Take(NowMs());
+}
+
+}  // namespace chess::web

@@ -1,0 +1,49 @@
+// The game's keyboard in a browser tab. Each poll first puts the rows of the
+// picture that changed on the canvas and the status line under it, then
+// hands out a waiting key; with none waiting the game is suspended on a
+// promise that the page's next event (or the held key's next repeat) settles,
+// so a tab that waits for a key costs no CPU.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/web/canvas_frame.h"
+#include "platform/web/key_queue.h"
+
+namespace chess::web {
+
+class WebKeyboard final : public Keyboard {
+public:
+    using StatusText = std::function<std::string()>;
+
+    // Takes the page's events from here on: one keyboard in the tab.
+    WebKeyboard();
+    ~WebKeyboard() override;
+    WebKeyboard(const WebKeyboard&) = delete;
+    WebKeyboard& operator=(const WebKeyboard&) = delete;
+
+    // The screen to show and the status line's text, for the game about to
+    // start. Both must outlive the polls of that game.
+    void Show(const Screen& screen, StatusText status);
+
+    std::string PollKey() override;
+
+    KeyQueue& queue() { return queue_; }
+    // A press on the canvas.
+    void Tap();
+
+private:
+    void Present();
+
+    KeyQueue queue_;
+    CanvasFrame frame_;
+    Screen::Picture text_picture_{};
+    const Screen* screen_ = nullptr;
+    StatusText status_;
+    std::string shown_status_;
+};
+
+}  // namespace chess::web
