@@ -2,6 +2,7 @@
 // after another. Leaving a game (Esc Esc) shows the text screen it leaves
 // until a key or a tap starts the next one.
 #include <memory>
+#include <string>
 
 #include "control/main_loop.h"
 #include "control/window_title.h"
@@ -9,13 +10,27 @@
 #include "platform/screen.h"
 #include "platform/web/web_keyboard.h"
 
+namespace {
+
+// The window's title, and on the text screen of a game left what the tab
+// does next.
+std::string StatusLine(const chess::Game& game) {
+    if (game.phase == chess::Phase::Exited) {
+        return std::string(chess::kProgramTitle) +
+               " \u2014 game over: press any key for a new game";
+    }
+    return std::string(chess::WindowTitle(game.state, game.phase));
+}
+
+}  // namespace
+
 int main() {
     // One keyboard for the whole visit: the page's events go to it.
     static chess::web::WebKeyboard keyboard;
     for (;;) {
         auto screen = std::make_unique<chess::Screen>();
         chess::Game game(*screen, keyboard);
-        keyboard.Show(*screen, [&game] { return chess::WindowTitle(game); });
+        keyboard.Show(*screen, [&game] { return StatusLine(game); });
         try {
             chess::MainLoop(game);
         } catch (const chess::ProgramExit&) {

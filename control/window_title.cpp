@@ -1,31 +1,23 @@
 #include "control/window_title.h"
 
-#include "model/game_state.h"
-
 namespace chess {
 
-namespace {
-
-const char* SideName(int side) {
-    return side == BlackCode ? "Black" : "White";
-}
-
-}  // namespace
-
-std::string WindowTitle(const Game& game) {
-    const std::string title = std::string(kProgramTitle) + " \u2014 ";
-    switch (game.phase) {
-        case Phase::Promotion:
-            // The turn has already passed: the pawn is the hovered piece.
-            return title + SideName(game.state.HoverSide) + ": choose Q, H, E or F";
-        case Phase::ExitQuestion:
-            return title + "Esc again to leave";
-        case Phase::Exited:
-            return title + "game over: press any key for a new game";
+std::string_view WindowTitle(const GameState& state, Phase phase) {
+    switch (phase) {
         case Phase::Main:
+            if (state.SideToMove == WhiteCode) return "Chess Program — White to move";
+            if (state.SideToMove == BlackCode) return "Chess Program — Black to move";
+            break;
+        case Phase::Promotion:
+            if (state.HoverSide == WhiteCode) return "Chess Program — White: choose Q, H, E or F";
+            if (state.HoverSide == BlackCode) return "Chess Program — Black: choose Q, H, E or F";
+            break;
+        case Phase::ExitQuestion:
+            return "Chess Program — Esc again to leave";
+        case Phase::Exited:
             break;
     }
-    return title + SideName(game.state.SideToMove) + " to move";
+    return kProgramTitle;
 }
 
 }  // namespace chess

@@ -1,19 +1,19 @@
-// What a window around the game says about it in its title: whose move it
-// is, or which answer the game waits for.
+// The desktop window's title: the program's name and what the game waits
+// for. The picture itself shows neither whose turn it is nor the promotion
+// wait, as the original did not; the title is the window's own.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "model/game.h"
 
 namespace chess {
 
-inline constexpr char kProgramTitle[] = "Chess Program";
+inline constexpr std::string_view kProgramTitle = "Chess Program";
 
-// "Chess Program — White to move", "Chess Program — Black: choose Q, H, E
-// or F" while a pawn waits for its promotion, "Chess Program — Esc again to
-// leave" at the exit question, and "Chess Program — game over: press any
-// key for a new game" once the game has been left.
-std::string WindowTitle(const Game& game);
+// "Chess Program — White to move", "... — Black: choose Q, H, E or F" (the
+// side of the pawn being promoted), "... — Esc again to leave"; just the
+// name once the game has exited.
+std::string_view WindowTitle(const GameState& state, Phase phase);
 
 }  // namespace chess
