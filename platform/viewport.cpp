@@ -36,6 +36,16 @@ Shape DefaultWindowSize(int desktop_w, int desktop_h, PixelLook look) {
     return {shape.w * scale, shape.h * scale};
 }
 
+std::optional<PicturePixel> PicturePixelAt(int x, int y, int window_w, int window_h,
+                                           PixelLook look) {
+    const Rect rect = FitPicture(window_w, window_h, look);
+    if (x < rect.x || x >= rect.x + rect.w || y < rect.y || y >= rect.y + rect.h) {
+        return std::nullopt;
+    }
+    return PicturePixel{SourceIndex(x - rect.x, rect.w, Screen::kWidth),
+                        SourceIndex(y - rect.y, rect.h, Screen::kHeight)};
+}
+
 void ScalePicture(const Screen::Picture& picture, std::span<const std::uint32_t, 16> palette,
                   Rect rect, std::uint32_t border, std::uint32_t* pixels, int width, int height,
                   int pitch_pixels) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/screen.h"
@@ -46,6 +47,20 @@ constexpr int SourceIndex(int dest, int dest_len, int src_len) {
     const auto i = (2 * std::int64_t{dest} + 1) * src_len / (2 * std::int64_t{dest_len});
     return static_cast<int>(i);
 }
+
+// A pixel of the 640x350 picture.
+struct PicturePixel {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PicturePixel&) const = default;
+};
+
+// The picture pixel that window pixel (x, y) shows, in a window of
+// window_w x window_h with the picture placed by FitPicture for look: the
+// same pixel ScalePicture paints there. Nothing on the bars around the
+// picture or outside the window.
+std::optional<PicturePixel> PicturePixelAt(int x, int y, int window_w, int window_h,
+                                           PixelLook look);
 
 // Paints the whole of a 32-bit-per-pixel buffer of width x height (pitch in
 // pixels): the picture scaled into rect by nearest neighbour in the 16

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/keys.h"
+#include "platform/screen.h"
 
 namespace chess {
 
@@ -26,6 +27,37 @@ std::optional<std::string> KeyForToken(std::string_view token) {
     }
     if (token.size() == 1 && IsPrintable(token[0]) && token[0] != '#') return std::string(token);
     return std::nullopt;
+}
+
+std::optional<PointerPress> PressForToken(std::string_view token) {
+    PointerPress press;
+    constexpr std::string_view kClick = "Click:";
+    constexpr std::string_view kRightClick = "RightClick:";
+    if (token.starts_with(kClick)) {
+        token.remove_prefix(kClick.size());
+    } else if (token.starts_with(kRightClick)) {
+        token.remove_prefix(kRightClick.size());
+        press.secondary = true;
+    } else {
+        return std::nullopt;
+    }
+    // A number of 1 to 3 digits below limit; the rest of the text after it.
+    const auto number = [&token](int limit, int& value) {
+        std::size_t digits = 0;
+        value = 0;
+        while (digits < token.size() && token[digits] >= '0' && token[digits] <= '9') {
+            if (digits == 3) return false;
+            value = value * 10 + (token[digits] - '0');
+            ++digits;
+        }
+        token.remove_prefix(digits);
+        return digits > 0 && value < limit;
+    };
+    if (!number(Screen::kWidth, press.x)) return std::nullopt;
+    if (!token.starts_with(',')) return std::nullopt;
+    token.remove_prefix(1);
+    if (!number(Screen::kHeight, press.y) || !token.empty()) return std::nullopt;
+    return press;
 }
 
 std::string Describe(const KeyScriptError& error) {
@@ -64,14 +96,18 @@ std::variant<KeyScript, KeyScriptError> ParseKeyScript(std::string_view text) {
             while (i < text.size() && !IsSeparator(text[i]) && text[i] != '#')
                 ++i;
             const std::string_view token = text.substr(start, i - start);
-            std::optional<std::string> key = KeyForToken(token);
-            if (!key) {
+            std::optional<Input> input;
+            if (std::optional<std::string> key = KeyForToken(token)) {
+                input = std::move(*key);
+            } else if (std::optional<PointerPress> press = PressForToken(token)) {
+                input = *press;
+            } else {
                 return KeyScriptError{std::string(token),
                                       static_cast<int>(script.tokens.size()) + 1, line,
                                       static_cast<int>(start - line_start) + 1};
             }
             script.tokens.emplace_back(token);
-            script.keys.push_back(std::move(*key));
+            script.inputs.push_back(std::move(*input));
         }
     }
     return script;

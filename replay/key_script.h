@@ -8,17 +8,23 @@
 #include <variant>
 #include <vector>
 
+#include "platform/pointer.h"
+
 namespace chess {
 
 // The key string for one token, or nothing for a token that names no key.
 std::optional<std::string> KeyForToken(std::string_view token);
 
+// The press for a press token, `Click:X,Y` or `RightClick:X,Y` with X 0..639
+// and Y 0..349 in decimal digits; nothing for any other token.
+std::optional<PointerPress> PressForToken(std::string_view token);
+
 struct KeyScript {
     std::vector<std::string> tokens;  // as written
-    std::vector<std::string> keys;    // the key string of each token
+    std::vector<Input> inputs;        // the key string or press of each token
 };
 
-// A token that names no key, and where it stands (all counted from 1).
+// A token that names no key and no press, and where it stands (all counted from 1).
 struct KeyScriptError {
     std::string token;
     int token_number = 0;

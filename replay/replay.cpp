@@ -22,11 +22,26 @@
 namespace chess {
 
 ReplaySession::ReplaySession(KeyScript script)
-    : script_(std::move(script)), keyboard_(script_.keys), game_(screen_, keyboard_) {}
+    : script_(std::move(script)),
+      input_(script_.inputs),
+      keyboard_(input_),
+      game_(screen_, keyboard_) {
+    keyboard_.Attach(game_);
+}
 
 void ReplaySession::Run(const ReadHook& on_read) {
-    keyboard_.SetReadHook([this, &on_read](std::size_t index) {
-        if (on_read) on_read(game_, script_.tokens[index]);
+    keyboard_.SetKeyHook([this, &on_read](const std::string& key, const PointerPress* press) {
+        if (!on_read) return;
+        // The token of the input the source handed out last.
+        const std::string_view token = script_.tokens[input_.inputs_read() - 1];
+        if (press == nullptr) {
+            on_read(game_, token, std::nullopt);
+        } else if (key.empty()) {
+            on_read(game_, std::nullopt, token);
+        } else {
+            const std::string name = KeyName(key);
+            on_read(game_, std::string_view(name), token);
+        }
     });
     try {
         MainLoop(game_);
@@ -35,7 +50,7 @@ void ReplaySession::Run(const ReadHook& on_read) {
     } catch (const ProgramExit&) {
         game_.phase = Phase::Exited;
     }
-    keyboard_.SetReadHook({});
+    keyboard_.SetKeyHook({});
 }
 
 namespace {
@@ -247,7 +262,7 @@ int RunReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
     if (const auto* problem = std::get_if<std::string>(&parsed)) return Usage(err, *problem);
     const ReplayOptions& options = std::get<ReplayOptions>(parsed);
     if (options.help) {
-        out << kReplayUsage;
+        out << kReplayUsage << kReplayTokens;
         return 0;
     }
 
@@ -285,8 +300,9 @@ int RunReplay(const std::vector<std::string>& args, std::istream& in, std::ostre
     try {
         if (outputs.trace) {
             PendingFile& trace = *outputs.trace;
-            session.Run([&trace](const Game& game, std::string_view token) {
-                trace.Write(TraceLine(game, token));
+            session.Run([&trace](const Game& game, std::optional<std::string_view> token,
+                                 std::optional<std::string_view> press) {
+                trace.Write(TraceLine(game, token, press));
             });
             trace.Write(TraceLine(session.game(), std::nullopt));
         } else {

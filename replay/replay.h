@@ -10,20 +10,23 @@
 #include <variant>
 #include <vector>
 
+#include "control/pointer.h"
 #include "model/game.h"
 #include "platform/screen.h"
-#include "platform/scripted_keyboard.h"
+#include "platform/scripted_input.h"
 #include "replay/key_script.h"
 
 namespace chess {
 
-// A game on a fixed script of keys. Not copyable: the game refers to the
-// session's own screen and keyboard.
+// A game on a fixed script of keys and presses. Not copyable: the game
+// refers to the session's own screen and keyboard.
 class ReplaySession {
 public:
     // Called as the game reads a key, before the poll returns it, with the
-    // key's token.
-    using ReadHook = std::function<void(const Game& game, std::string_view token)>;
+    // key's token; for a key that a press turned into, also with the press's
+    // token. A press that turns into nothing is reported once, with no key.
+    using ReadHook = std::function<void(const Game& game, std::optional<std::string_view> token,
+                                        std::optional<std::string_view> press)>;
 
     explicit ReplaySession(KeyScript script);
     ReplaySession(const ReplaySession&) = delete;
@@ -35,12 +38,14 @@ public:
 
     const Game& game() const { return game_; }
     const Screen& screen() const { return screen_; }
-    std::size_t keys_read() const { return keyboard_.keys_read(); }
+    // Tokens read so far, a press counted once.
+    std::size_t tokens_read() const { return input_.inputs_read(); }
 
 private:
     KeyScript script_;
     Screen screen_;
-    ScriptedKeyboard keyboard_;
+    ScriptedInput input_;
+    PointerKeyboard keyboard_;
     Game game_;
 };
 
@@ -56,6 +61,16 @@ struct ReplayOptions {
 inline constexpr std::string_view kReplayUsage =
     "usage: chessboard-replay (--keys TEXT | --keys-file FILE) [--screen OUT.png] "
     "[--state OUT.json] [--trace OUT.jsonl]\n";
+
+// --help: the usage, then the tokens of a script.
+inline constexpr std::string_view kReplayTokens =
+    "tokens, separated by white space; # starts a comment to the end of the line:\n"
+    "  Up Down Right Left, F1 .. F10, Home End PgUp PgDn Ins Del,\n"
+    "  Space Esc Enter Tab Backspace     those keys\n"
+    "  one printable character           itself, as typed (Q and q differ)\n"
+    "  Click:X,Y  RightClick:X,Y         a press of the primary or secondary button at\n"
+    "                                    picture pixel X (0..639), Y (0..349), turned into\n"
+    "                                    keys as the window does\n";
 
 // The options, or what is wrong with the command line. `args` excludes the
 // program name.

@@ -154,7 +154,8 @@ std::string StateJson(const Game& game) {
     return out;
 }
 
-std::string TraceLine(const Game& game, std::optional<std::string_view> key) {
+std::string TraceLine(const Game& game, std::optional<std::string_view> key,
+                      std::optional<std::string_view> press) {
     std::string out = "{";
     MemberWriter members(out, ", ");
     AppendMembers(members, game);
@@ -163,6 +164,7 @@ std::string TraceLine(const Game& game, std::optional<std::string_view> key) {
     } else {
         members.Name("Key") += "null";
     }
+    if (press) members.String("Press", *press);
     out += "}\n";
     return out;
 }

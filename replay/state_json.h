@@ -21,8 +21,11 @@ std::string JsonString(std::string_view text);
 // The state object, one member a line, with a final newline.
 std::string StateJson(const Game& game);
 
-// One trace line: the state object on one line with "Key" last, holding the
-// token (or null at the end of a run), and a final newline.
-std::string TraceLine(const Game& game, std::optional<std::string_view> key);
+// One trace line: the state object on one line with "Key" holding the token
+// (or null at the end of a run, and for a press that gave no key), then, for
+// a key that came from a press, "Press" with the press's token; and a final
+// newline.
+std::string TraceLine(const Game& game, std::optional<std::string_view> key,
+                      std::optional<std::string_view> press = std::nullopt);
 
 }  // namespace chess

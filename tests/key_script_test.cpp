@@ -58,6 +58,37 @@ std::vector<std::string> Tokens(std::string_view text) {
     return std::get<KeyScript>(parsed).tokens;
 }
 
+TEST(PressTokenTest, ClickAndRightClickNameAPicturePixel) {
+    struct Case {
+        std::string token;
+        PointerPress press;
+    };
+    const std::vector<Case> cases = {
+        {"Click:0,0", {0, 0, false}},     {"Click:639,349", {639, 349, false}},
+        {"Click:7,12", {7, 12, false}},   {"Click:007,012", {7, 12, false}},
+        {"RightClick:0,0", {0, 0, true}}, {"RightClick:320,175", {320, 175, true}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PointerPress> press = PressForToken(c.token);
+        ASSERT_TRUE(press.has_value()) << c.token;
+        EXPECT_EQ(*press, c.press) << c.token;
+        EXPECT_FALSE(KeyForToken(c.token).has_value()) << c.token;
+    }
+}
+
+TEST(PressTokenTest, MalformedPressesNameNothing) {
+    for (const std::string token :
+         {"Click:",           "Click:1",          "Click:1,",       "Click:,1",
+          "Click:-1,5",       "Click:5,-1",       "Click:640,0",    "Click:0,350",
+          "Click:1000,1",     "Click:0001,1",     "Click:a,b",      "Click:1,2,3",
+          "Click:1,2x",       "Click:+1,2",       "Click: 1,2",     "Click:1;2",
+          "click:1,2",        "CLICK:1,2",        "Click1,2",       "RightClick:",
+          "RightClick:1",     "RightClick:640,0", "Rightclick:1,1", "LeftClick:1,1",
+          "Click:1,2\xC3\xA9"}) {
+        EXPECT_FALSE(PressForToken(token).has_value()) << token;
+    }
+}
+
 TEST(KeyScriptTest, WhiteSpaceAndCommentsSeparateTokens) {
     using V = std::vector<std::string>;
     EXPECT_EQ(Tokens(""), V{});
@@ -72,8 +103,7 @@ TEST(KeyScriptTest, WhiteSpaceAndCommentsSeparateTokens) {
 TEST(KeyScriptTest, KeysFollowTheTokens) {
     auto parsed = ParseKeyScript("Down Space Q q");
     ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed));
-    EXPECT_EQ(std::get<KeyScript>(parsed).keys,
-              (std::vector<std::string>{kNul + "P", " ", "Q", "q"}));
+    EXPECT_EQ(std::get<KeyScript>(parsed).inputs, (std::vector<Input>{kNul + "P", " ", "Q", "q"}));
 }
 
 struct BadScript {
@@ -91,6 +121,8 @@ TEST(KeyScriptTest, UnknownTokenIsReportedWithItsPosition) {
         {"Up # F11\n  Down\n\tzz#F11", "zz", 3, 3, 2},
         {"Q\nq\nQQ", "QQ", 3, 3, 1},
         {"Left \xC3\xA9", "\xC3\xA9", 2, 1, 6},
+        {"Click:1,1 Click:640,1", "Click:640,1", 2, 1, 11},
+        {"Up\n  Click:", "Click:", 2, 2, 3},
     };
     for (const BadScript& bad : cases) {
         auto parsed = ParseKeyScript(bad.text);

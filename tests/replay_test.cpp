@@ -564,6 +564,156 @@ TEST(PalettePngTest, RoundTripKeepsSizePaletteAndEveryIndex) {
     EXPECT_EQ(stream.str(), bytes);
 }
 
+TEST_F(ReplayTest, MalformedPressTokenFailsWithStatus2AndWritesNothing) {
+    const std::vector<BadKeys> cases = {
+        {"Click:", "\"Click:\" (token 1, line 1, column 1)"},
+        {"Up Click:1", "\"Click:1\" (token 2, line 1, column 4)"},
+        {"Click:-1,5", "\"Click:-1,5\" (token 1, line 1, column 1)"},
+        {"Click:640,0", "\"Click:640,0\" (token 1, line 1, column 1)"},
+        {"Click:0,0\nRightClick:0,350", "\"RightClick:0,350\" (token 2, line 2, column 1)"},
+        {"Click:x,1", "\"Click:x,1\" (token 1, line 1, column 1)"},
+    };
+    for (const BadKeys& bad : cases) {
+        const Result result = Run({"--keys", bad.keys, "--screen", P("p.png"), "--state",
+                                   P("s.json"), "--trace", P("t.jsonl")});
+        EXPECT_EQ(result.code, 2) << bad.keys;
+        EXPECT_NE(result.err.find("unknown key token " + bad.named), std::string::npos)
+            << result.err;
+        EXPECT_EQ(Entries(), std::set<std::string>{}) << bad.keys;
+    }
+    const Result help = Run({"--help"});
+    EXPECT_NE(help.out.find("Click:X,Y"), std::string::npos);
+    EXPECT_NE(help.out.find("RightClick:X,Y"), std::string::npos);
+}
+
+TEST_F(ReplayTest, TraceHasALinePerKeyOfAPressWithThePress) {
+    // (1, 1) from the start square, a press that gives nothing, a typed key,
+    // Space on the cursor's own square (picks up White's pawn), a
+    // right click that puts it back.
+    const std::string keys =
+        "Click:0,0 RightClick:100,100 Down Click:5,45 Down Down Down Down Down Click:5,250 "
+        "RightClick:600,340";
+    ASSERT_EQ(Run({"--keys", keys, "--trace", P("t.jsonl"), "--state", P("s.json")}).code, 0);
+    const std::vector<Json> lines = ReadLines(P("t.jsonl"));
+    struct Line {
+        std::optional<std::string> key;
+        std::optional<std::string> press;
+        int row;
+        int col;
+        int selection;
+    };
+    const std::vector<Line> expected = {
+        {"Up", "Click:0,0", 4, 4, 0},           {"Up", "Click:0,0", 3, 4, 0},
+        {"Up", "Click:0,0", 2, 4, 0},           {"Left", "Click:0,0", 1, 4, 0},
+        {"Left", "Click:0,0", 1, 3, 0},         {"Left", "Click:0,0", 1, 2, 0},
+        {"Space", "Click:0,0", 1, 1, 0},        {std::nullopt, "RightClick:100,100", 1, 1, 0},
+        {"Down", std::nullopt, 1, 1, 0},        {"Space", "Click:5,45", 2, 1, 0},
+        {"Down", std::nullopt, 2, 1, 0},        {"Down", std::nullopt, 3, 1, 0},
+        {"Down", std::nullopt, 4, 1, 0},        {"Down", std::nullopt, 5, 1, 0},
+        {"Down", std::nullopt, 6, 1, 0},        {"Space", "Click:5,250", 7, 1, 0},
+        {"Esc", "RightClick:600,340", 7, 1, 1}, {std::nullopt, std::nullopt, 7, 1, 0},
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    std::vector<std::string> with_press = kMemberOrder;
+    with_press.push_back("Key");
+    std::vector<std::string> with_key = with_press;
+    with_press.push_back("Press");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& want = expected[i];
+        EXPECT_EQ(MemberNames(lines[i]), want.press ? with_press : with_key) << "line " << i;
+        if (want.key) {
+            EXPECT_EQ(lines[i]["Key"].String(), *want.key) << "line " << i;
+        } else {
+            EXPECT_TRUE(lines[i]["Key"].IsNull()) << "line " << i;
+        }
+        if (want.press) {
+            EXPECT_EQ(lines[i]["Press"].String(), *want.press) << "line " << i;
+        }
+        EXPECT_EQ(lines[i]["CursorRow"].Int(), want.row) << "line " << i;
+        EXPECT_EQ(lines[i]["CursorCol"].Int(), want.col) << "line " << i;
+        EXPECT_EQ(lines[i]["SelectionState"].Int(), want.selection) << "line " << i;
+    }
+    const Json state = JsonReader::Parse(ReadAll(P("s.json")));
+    EXPECT_EQ(state["LastKey"].String(), "\x1b");
+    EXPECT_EQ(state["SideToMove"].Int(), WhiteCode);
+}
+
+TEST_F(ReplayTest, PressesDuringTheWaitsChangeNothing) {
+    // Presses on a square, the panel rows and a right click, while the pawn
+    // waits for its letter and while the exit question is asked.
+    const std::string ignored = " Click:0,0 Click:400,100 Click:400,115 RightClick:5,5 ";
+    ASSERT_EQ(
+        Run({"--keys", PromotionScript() + " Q", "--state", P("a.json"), "--screen", P("a.png")})
+            .code,
+        0);
+    ASSERT_EQ(Run({"--keys", PromotionScript() + ignored + "Q", "--state", P("b.json"), "--screen",
+                   P("b.png")})
+                  .code,
+              0);
+    EXPECT_EQ(ReadAll(P("a.json")), ReadAll(P("b.json")));
+    EXPECT_EQ(ReadAll(P("a.png")), ReadAll(P("b.png")));
+
+    ASSERT_EQ(Run({"--keys", "Esc" + ignored, "--state", P("q.json")}).code, 0);
+    EXPECT_EQ(JsonReader::Parse(ReadAll(P("q.json")))["Phase"].String(), "exit-question");
+    ASSERT_EQ(
+        Run({"--keys", "Esc" + ignored + "x", "--state", P("c.json"), "--screen", P("c.png")}).code,
+        0);
+    ASSERT_EQ(Run({"--keys", "Esc x", "--state", P("d.json"), "--screen", P("d.png")}).code, 0);
+    EXPECT_EQ(ReadAll(P("c.json")), ReadAll(P("d.json")));
+    EXPECT_EQ(ReadAll(P("c.png")), ReadAll(P("d.png")));
+}
+
+// The same game with presses where a player could press: every Space of the
+// main loop becomes a press on the cursor's square (at a different pixel of
+// it each time), F1 and F2 presses on their panel rows, an Esc that puts a
+// piece back a right click; the arrow keys go, as the presses move the
+// cursor. What only keys can do stays: the promotion letters, and the exit
+// question and its answers.
+std::string AsPresses(const std::string& key_script) {
+    auto parsed = ParseKeyScript(key_script);
+    ReplaySession session(std::get<KeyScript>(std::move(parsed)));
+    std::string presses;
+    int spot = 0;
+    session.Run([&](const Game& game, std::optional<std::string_view> token,
+                    std::optional<std::string_view>) {
+        const GameState& s = game.state;
+        const std::string_view key = *token;
+        if (game.phase != Phase::Main) {
+            presses += std::string(key) + " ";
+            return;
+        }
+        const Point corner = SquareCorner(s.FlipOffset, s.CursorRow, s.CursorCol);
+        const std::array<Point, 5> offsets{{{0, 0}, {39, 39}, {20, 20}, {39, 0}, {0, 39}}};
+        const Point at{corner.x + offsets[static_cast<std::size_t>(spot % 5)].x,
+                       corner.y + offsets[static_cast<std::size_t>(spot % 5)].y};
+        const std::string where = std::to_string(at.x) + "," + std::to_string(at.y) + " ";
+        if (key == "Space") {
+            presses += "Click:" + where;
+            ++spot;
+        } else if (key == "F1") {
+            presses += "Click:" + std::to_string(352 + 40 * (spot++ % 8)) + ",104 ";
+        } else if (key == "F2") {
+            presses += "Click:" + std::to_string(639 - 40 * (spot++ % 8)) + ",119 ";
+        } else if (key == "Esc") {
+            presses += s.SelectionState == 1 ? "RightClick:" + where : "Esc ";
+        }
+    });
+    return presses;
+}
+
+TEST_F(ReplayTest, WholeGamePlayedWithPressesEndsAsWithKeys) {
+    const std::string keys = ReadTestFile("games/full_game.keys");
+    const std::string presses = AsPresses(keys);
+    ASSERT_EQ(Run({"--keys", keys, "--state", P("keys.json"), "--screen", P("keys.png")}).code, 0);
+    const Result result =
+        Run({"--keys", presses, "--state", P("presses.json"), "--screen", P("presses.png")});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const Json state = JsonReader::Parse(ReadAll(P("presses.json")));
+    EXPECT_EQ(state["Phase"].String(), "exited");
+    EXPECT_EQ(ReadAll(P("presses.json")), ReadAll(P("keys.json")));
+    EXPECT_EQ(ReadAll(P("presses.png")), ReadAll(P("keys.png")));
+}
+
 TEST(PalettePngTest, PaletteIsTheEgaDefaultInOrder) {
     const std::vector<std::uint32_t> expected = {
         0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,

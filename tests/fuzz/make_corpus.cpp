@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "replay/key_script.h"
 #include "tests/support/key_bytes.h"
@@ -38,7 +40,17 @@ int main(int argc, char** argv) {
             std::cerr << "chess_fuzz_corpus: " << script << ": " << chess::Describe(*bad) << '\n';
             return 2;
         }
-        const auto bytes = chess::EncodeKeyBytes(std::get<chess::KeyScript>(parsed).keys);
+        // The fuzzer's bytes are keys only: a script with presses has none.
+        std::vector<std::string> keys;
+        for (const chess::Input& input : std::get<chess::KeyScript>(parsed).inputs) {
+            const auto* key = std::get_if<std::string>(&input);
+            if (key == nullptr) {
+                std::cerr << "chess_fuzz_corpus: " << script << ": presses have no key bytes\n";
+                return 2;
+            }
+            keys.push_back(*key);
+        }
+        const auto bytes = chess::EncodeKeyBytes(keys);
         std::ofstream out(out_dir / script.stem(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
