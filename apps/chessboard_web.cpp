@@ -5,10 +5,12 @@
 #include <string>
 
 #include "control/main_loop.h"
+#include "control/pointer.h"
 #include "control/window_title.h"
 #include "model/game.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
-#include "platform/web/web_keyboard.h"
+#include "platform/web/web_input.h"
 
 namespace {
 
@@ -25,18 +27,20 @@ std::string StatusLine(const chess::Game& game) {
 }  // namespace
 
 int main() {
-    // One keyboard for the whole visit: the page's events go to it.
-    static chess::web::WebKeyboard keyboard;
+    // One input for the whole visit: the page's events go to it.
+    static chess::web::WebInput input;
     for (;;) {
         auto screen = std::make_unique<chess::Screen>();
+        chess::PointerKeyboard keyboard(input);
         chess::Game game(*screen, keyboard);
-        keyboard.Show(*screen, [&game] { return StatusLine(game); });
+        keyboard.Attach(game);
+        input.Show(*screen, [&game] { return StatusLine(game); });
         try {
             chess::MainLoop(game);
         } catch (const chess::ProgramExit&) {
             game.phase = chess::Phase::Exited;
         }
-        while (keyboard.PollKey().empty()) {
+        while (chess::IsNothing(input.PollInput())) {
         }
     }
 }

@@ -69,7 +69,10 @@ TEST(WindowTitleTest, FollowsAPlayedGame) {
         auto script = ParseKeyScript(c.keys);
         ASSERT_TRUE(std::holds_alternative<KeyScript>(script)) << c.keys;
         Screen screen;
-        ScriptedKeyboard keyboard(std::get<KeyScript>(script).keys);
+        std::vector<std::string> keys;
+        for (const Input& input : std::get<KeyScript>(script).inputs)
+            keys.push_back(std::get<std::string>(input));
+        ScriptedKeyboard keyboard(keys);
         Game game(screen, keyboard);
         try {
             MainLoop(game);

@@ -47,15 +47,15 @@ void KeyQueue::ReleaseNamed(std::string_view name) {
     typematic_.Release(KeyPositionId(ButtonPosition(name)));
 }
 
-void KeyQueue::Push(std::string key) {
-    if (keys_.size() < kBufferKeys) keys_.push_back(std::move(key));
+void KeyQueue::Push(Input input) {
+    if (inputs_.size() < kBufferKeys) inputs_.push_back(std::move(input));
 }
 
-std::string KeyQueue::Take(std::uint64_t now_ms) {
-    if (keys_.empty()) return typematic_.Take(now_ms);
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+Input KeyQueue::Take(std::uint64_t now_ms) {
+    if (inputs_.empty()) return typematic_.Take(now_ms);
+    Input input = std::move(inputs_.front());
+    inputs_.pop_front();
+    return input;
 }
 
 }  // namespace chess::web

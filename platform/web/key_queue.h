@@ -1,7 +1,7 @@
-// The tab's keys between the page's events and the game's polls: the keys
-// typed ahead (as many as a PC's BIOS buffer holds) and the typematic repeat
-// of the key held down, the same as in the desktop window. Times are
-// milliseconds on the page's clock.
+// The tab's input between the page's events and the game's polls: the keys
+// and presses made ahead, in their order (as many as a PC's BIOS buffer holds
+// keys), and the typematic repeat of the key held down, the same as in the
+// desktop window. Times are milliseconds on the page's clock.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pointer.h"
 #include "platform/typematic.h"
 #include "platform/web/dom_keys.h"
 
@@ -41,17 +42,19 @@ public:
     bool PressNamed(std::string_view name, std::uint64_t now_ms);
     void ReleaseNamed(std::string_view name);
 
-    // A key for the game from outside the keyboard (a pointer press).
-    void Push(std::string key);
+    // A key string or a press, after those made before it. Dropped when the
+    // buffer is full.
+    void Push(Input input);
 
-    // The next key typed ahead, else the repeat if one is due, else empty.
-    std::string Take(std::uint64_t now_ms);
+    // The next key or press made ahead, else the repeat if one is due, else
+    // the empty key string.
+    Input Take(std::uint64_t now_ms);
     // When the held key repeats next, if one is held.
     std::optional<std::uint64_t> NextDueMs() const { return typematic_.NextDueMs(); }
-    bool empty() const { return keys_.empty(); }
+    bool empty() const { return inputs_.empty(); }
 
 private:
-    std::deque<std::string> keys_;
+    std::deque<Input> inputs_;
     Typematic typematic_;
 };
 

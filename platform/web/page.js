@@ -101,10 +101,47 @@ var chessPage = (function () {
   });
   document.getElementById('look').addEventListener('click', toggleLook);
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  // Presses on the canvas, in picture pixels. A mouse's right button is the
+  // secondary press; on a touch screen, a finger held for half a second.
+  var kLongPressMs = 500;
+  var touchTimer = 0;
+  var touchPoint = null;
+  function picturePoint(event) {
+    var rect = canvas.getBoundingClientRect();
+    var x = Math.floor((event.clientX - rect.left) * W / rect.width);
+    var y = Math.floor((event.clientY - rect.top) * H / rect.height);
+    if (x < 0 || y < 0 || x >= W || y >= H) return null;
+    return [x, y];
+  }
+  function press(point, secondary) {
+    _chess_pointer(point[0], point[1], secondary ? 1 : 0);
+    notify();
+  }
   canvas.addEventListener('pointerdown', function (event) {
     event.preventDefault();
-    _chess_tap();
-    notify();
+    var point = picturePoint(event);
+    if (point === null) return;
+    if (event.pointerType === 'mouse') {
+      if (event.button === 0 || event.button === 2) press(point, event.button === 2);
+      return;
+    }
+    clearTimeout(touchTimer);
+    touchPoint = point;
+    touchTimer = setTimeout(function () {
+      if (touchPoint === null) return;
+      press(touchPoint, true);
+      touchPoint = null;
+    }, kLongPressMs);
+  });
+  canvas.addEventListener('pointerup', function (event) {
+    if (event.pointerType === 'mouse' || touchPoint === null) return;
+    clearTimeout(touchTimer);
+    press(touchPoint, false);
+    touchPoint = null;
+  });
+  canvas.addEventListener('pointercancel', function () {
+    clearTimeout(touchTimer);
+    touchPoint = null;
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   fit();

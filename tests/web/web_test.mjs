@@ -328,6 +328,51 @@ async function touchKeys(browser, url) {
   await page.close();
 }
 
+// Presses on the canvas, by touch and by mouse, in picture pixels: each step
+// is a replay token, Click:X,Y or RightClick:X,Y; a secondary press is a
+// finger held down, or the mouse's right button.
+const kPressSteps = [
+  'Click:140,260',  // White's pawn (7,4): the cursor walks there and picks it up
+  'Click:140,180',  // put down two squares up
+  'Click:180,60',   // Black's pawn (2,5) picked up
+  'RightClick:180,60',  // and put back
+  'Click:400,105',  // the panel's F1 row: the board turns
+  'Click:459,20',   // off the board: nothing
+  'Click:300,300',  // on the turned board
+  'Click:400,119',  // the panel's F2 row: circles
+  'Click:620,340',  // nothing
+];
+
+async function pointerPresses(browser, url) {
+  for (const device of ['touch', 'mouse']) {
+    const name = `presses by ${device}`;
+    const page = await openTab(browser, url, { touch: device === 'touch' });
+    // A quarter of a pixel in, so that scaling cannot round into the next.
+    const at = async (x, y) => page.evaluate((px, py) => {
+      const rect = document.getElementById('screen').getBoundingClientRect();
+      return [rect.left + (px + 0.25) * rect.width / 640, rect.top + (py + 0.25) * rect.height / 350];
+    }, x, y);
+    for (const [index, step] of kPressSteps.entries()) {
+      const [, kind, x, y] = /^(Click|RightClick):(\d+),(\d+)$/.exec(step);
+      const [cx, cy] = await at(Number(x), Number(y));
+      if (device === 'mouse') {
+        await page.mouse.click(cx, cy, { button: kind === 'Click' ? 'left' : 'right' });
+      } else if (kind === 'Click') {
+        await page.touchscreen.tap(cx, cy);
+      } else {
+        await page.touchscreen.touchStart(cx, cy);
+        await new Promise((resolve) => setTimeout(resolve, 800));
+        await page.touchscreen.touchEnd();
+      }
+      await settled(page);
+      await expectReplayPicture(page, `${name}, step ${index + 1} (${step})`,
+        kPressSteps.slice(0, index + 1));
+    }
+    await expectNoErrors(page, name);
+    await page.close();
+  }
+}
+
 async function expectNoErrors(page, name) {
   if (page.chessErrors.length) fail(name, `page errors: ${page.chessErrors.join('; ')}`);
 }
@@ -347,6 +392,7 @@ try {
   await typeAhead(browser, url);
   await tabKeys(browser, url);
   await touchKeys(browser, url);
+  await pointerPresses(browser, url);
 } catch (error) {
   fail('driver', error.stack || String(error));
 } finally {

@@ -1,4 +1,4 @@
-#include "platform/web/web_keyboard.h"
+#include "platform/web/web_input.h"
 
 #include <emscripten.h>
 
@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/keys.h"
 #include "platform/text_picture.h"
 
 namespace {
 
-chess::web::WebKeyboard* g_keyboard = nullptr;
+chess::web::WebInput* g_input = nullptr;
 
 // Two short strings handed in by the page: an event's key and code.
 char g_text[2][64];
@@ -47,52 +48,51 @@ EMSCRIPTEN_KEEPALIVE char* chess_text(int index) {
 }
 
 EMSCRIPTEN_KEEPALIVE int chess_key_down(unsigned modifiers, int repeat) {
-    if (g_keyboard == nullptr) return 0;
+    if (g_input == nullptr) return 0;
     return static_cast<int>(
-        g_keyboard->queue().KeyDown(g_text[0], g_text[1], modifiers, repeat != 0, NowMs()));
+        g_input->queue().KeyDown(g_text[0], g_text[1], modifiers, repeat != 0, NowMs()));
 }
 
 EMSCRIPTEN_KEEPALIVE void chess_key_up() {
-    if (g_keyboard != nullptr) g_keyboard->queue().KeyUp(g_text[1]);
+    if (g_input != nullptr) g_input->queue().KeyUp(g_text[1]);
 }
 
 EMSCRIPTEN_KEEPALIVE void chess_blur() {
-    if (g_keyboard != nullptr) g_keyboard->queue().Blur();
+    if (g_input != nullptr) g_input->queue().Blur();
 }
 
 EMSCRIPTEN_KEEPALIVE int chess_press(int down) {
-    if (g_keyboard == nullptr) return 0;
+    if (g_input == nullptr) return 0;
     if (down == 0) {
-        g_keyboard->queue().ReleaseNamed(g_text[0]);
+        g_input->queue().ReleaseNamed(g_text[0]);
         return 1;
     }
-    return g_keyboard->queue().PressNamed(g_text[0], NowMs()) ? 1 : 0;
+    return g_input->queue().PressNamed(g_text[0], NowMs()) ? 1 : 0;
 }
 
-// A tap or click on the canvas. On the text screen the game has left, it
-// starts the next game as any key does.
-EMSCRIPTEN_KEEPALIVE void chess_tap() {
-    if (g_keyboard != nullptr) g_keyboard->Tap();
+// A press on the canvas, in picture pixels.
+EMSCRIPTEN_KEEPALIVE void chess_pointer(int x, int y, int secondary) {
+    if (g_input != nullptr) g_input->Press(chess::PointerPress{x, y, secondary != 0});
 }
 
 }  // extern "C"
 
 namespace chess::web {
 
-WebKeyboard::WebKeyboard() {
-    g_keyboard = this;
+WebInput::WebInput() {
+    g_input = this;
 }
 
-WebKeyboard::~WebKeyboard() {
-    if (g_keyboard == this) g_keyboard = nullptr;
+WebInput::~WebInput() {
+    if (g_input == this) g_input = nullptr;
 }
 
-void WebKeyboard::Show(const Screen& screen, StatusText status) {
+void WebInput::Show(const Screen& screen, StatusText status) {
     screen_ = &screen;
     status_ = std::move(status);
 }
 
-void WebKeyboard::Present() {
+void WebInput::Present() {
     if (screen_ == nullptr) return;
     const Screen::Picture* picture = &screen_->picture();
     if (screen_->mode() == ScreenMode::TextMode) {
@@ -111,13 +111,17 @@ void WebKeyboard::Present() {
     }
 }
 
-void WebKeyboard::Tap() {
-    if (screen_ != nullptr && screen_->mode() == ScreenMode::TextMode) queue_.Push(" ");
+void WebInput::Press(PointerPress press) {
+    if (screen_ != nullptr && screen_->mode() == ScreenMode::TextMode) {
+        queue_.Push(std::string(1, kSpaceChar));
+    } else {
+        queue_.Push(press);
+    }
 }
 
-std::string WebKeyboard::PollKey() {
+Input WebInput::PollInput() {
     Present();
-    if (std::string key = queue_.Take(NowMs()); !key.empty()) return key;
+    if (Input input = queue_.Take(NowMs()); !IsNothing(input)) return input;
     int timeout_ms = -1;
     if (const auto due = queue_.NextDueMs()) {
         const std::uint64_t now = NowMs();
