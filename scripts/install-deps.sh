@@ -1,15 +1,20 @@
 #!/bin/sh
 # Installs the Debian packages this project needs that are not installed yet.
-# Usage: scripts/install-deps.sh build|test|play
+# Usage: scripts/install-deps.sh build|test|play|web
 set -eu
 
 build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev"
-test_pkgs="libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev"
+# The browser tab: Debian's emscripten builds it, python3 serves it.
+web_pkgs="emscripten python3"
+# The tab's test drives Debian's Chromium from Node.js.
+test_pkgs="libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev
+    $web_pkgs chromium"
 
 case "${1:-build}" in
     build | play) wanted="$build_pkgs" ;;
+    web) wanted="$web_pkgs" ;;
     test) wanted="$build_pkgs $test_pkgs" ;;
-    *) echo "usage: $0 build|test|play" >&2; exit 2 ;;
+    *) echo "usage: $0 build|test|play|web" >&2; exit 2 ;;
 esac
 
 missing=""
@@ -18,6 +23,11 @@ for pkg in $wanted; do
         missing="$missing $pkg"
     fi
 done
+# Node.js and npm may come from elsewhere than Debian (whose nodejs and npm
+# another nodejs package conflicts with): only their commands count.
+if [ "${1:-}" = test ] && { ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; }; then
+    missing="$missing nodejs npm"
+fi
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
