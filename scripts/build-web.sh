@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the browser tab with Debian's emscripten into a static folder:
 # index.html, chessboard.js and chessboard.wasm.
-# Usage: scripts/build-web.sh [SITE_DIR [BUILD_DIR]]  (default build/web, build/web-cmake)
+# Usage: scripts/build-web.sh [SITE_DIR [BUILD_DIR]]  (default build/web, build/web-cmake);
+# CHESS_WEB_BUILD_TYPE picks the CMake build type (default MinSizeRel).
 set -eu
 cd "$(dirname "$0")/.."
 site="${1:-build/web}"
@@ -16,7 +17,7 @@ NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 export NODE_PATH
 jobs="$(nproc 2>/dev/null || echo 2)"
 [ "$jobs" -gt 4 ] && jobs=4
-emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=MinSizeRel -DCHESS_WERROR=ON \
+emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE="${CHESS_WEB_BUILD_TYPE:-MinSizeRel}" -DCHESS_WERROR=ON \
     -DCHESS_WITH_SDL=OFF -DCHESS_WITH_TESTS=OFF -DCHESS_WITH_BENCH=OFF \
     -DCHESS_WEB_DIR="$site" >/dev/null
 cmake --build "$tree" -j "$jobs" --target chessboard_web

@@ -144,7 +144,8 @@ var chessPage = (function () {
     touchPoint = null;
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-  fit();
+  // Sized before the first paint, without holding up the game's start.
+  requestAnimationFrame(fit);
 
   var page = {
     frames: 0,

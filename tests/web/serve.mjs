@@ -27,7 +27,7 @@ export function serveFolder(folder, { first = 8100, last = 8199 } = {}) {
       }
       response.writeHead(200, {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
+        'Cache-Control': process.env.CHESS_CACHE_CONTROL || 'no-store',
       });
       response.end(data);
     });
