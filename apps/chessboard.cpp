@@ -1,37 +1,162 @@
-// chessboard: the game in a window on the desktop.
+// chessboard: the game in a window on the desktop. Every key the game reads
+// is journalled, and a game closed or killed before Esc Esc goes on where it
+// was at the next start.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
+#include "control/chessboard_options.h"
+#include "control/journal.h"
 #include "control/main_loop.h"
+#include "control/pointer.h"
 #include "model/game.h"
+#include "platform/input_chain.h"
+#include "platform/journal_file.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/x11_errors.h"
+#include "replay/key_script.h"
 
 namespace {
 
-int Run() {
+constexpr const char* kJournalHeader = "# chessboard " CHESS_VERSION " key journal";
+
+void Say(const std::string& line) {
+    std::fprintf(stderr, "chessboard: %s\n", line.c_str());
+}
+
+// The keys of a --keys-file script, or the exit status after saying why not.
+std::variant<std::vector<chess::Input>, int> ReadScript(const std::string& path) {
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), {});
+        if (std::cin.bad()) {
+            Say("cannot read the keys from standard input");
+            return 1;
+        }
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        errno = 0;
+        if (!file) {
+            Say(path + ": " + std::strerror(errno != 0 ? errno : ENOENT));
+            return 1;
+        }
+        std::ostringstream content;
+        content << file.rdbuf();
+        if (file.bad()) {
+            Say(path + ": cannot be read");
+            return 1;
+        }
+        text = std::move(content).str();
+    }
+    auto parsed = chess::ParseKeyScript(text);
+    if (const auto* error = std::get_if<chess::KeyScriptError>(&parsed)) {
+        Say((path == "-" ? std::string("standard input") : path) + ": " + chess::Describe(*error));
+        return 2;
+    }
+    return std::move(std::get<chess::KeyScript>(parsed).inputs);
+}
+
+// The journal, or nothing (said why) when this game is not journalled.
+std::unique_ptr<chess::FileJournal> OpenJournal() {
+    const auto folder = chess::FileJournal::DefaultFolder();
+    if (!folder) {
+        Say("no home folder to keep the journal in; this game is not journalled");
+        return nullptr;
+    }
+    auto opened = chess::FileJournal::Open(*folder, Say);
+    if (auto* problem = std::get_if<std::string>(&opened)) {
+        Say(*problem + "; this game is not journalled");
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<chess::FileJournal>>(opened));
+}
+
+int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> script) {
+    // The journal first: what it has to say comes before the window.
+    std::unique_ptr<chess::FileJournal> journal = OpenJournal();
+    chess::JournalStart start;
+    if (journal) {
+        const bool new_game = options.new_game || options.keys_file.has_value();
+        start = chess::StartJournal(*journal, new_game, kJournalHeader);
+        for (const std::string& line : start.messages)
+            Say(line);
+    }
+
     chess::Screen screen;
     chess::sdl::GameWindow window;
-    chess::sdl::SdlKeyboard keyboard(screen, window);
-    chess::Game game(screen, keyboard);
-    try {
-        chess::MainLoop(game);
-    } catch (const chess::ProgramExit& exit) {
-        return exit.status;
+    chess::sdl::SdlKeyboard window_input(screen, window);
+    // A key script plays first, as if typed: its presses become keys too.
+    chess::ChainedInput input(script, window_input);
+    chess::PointerKeyboard pointer(input);
+    chess::JournalKeyboard keyboard(pointer);
+    if (start.journalled) keyboard.SetStore(journal.get());
+    keyboard.Resume(std::move(start.resume));
+
+    for (;;) {
+        chess::Game game(screen, keyboard);
+        pointer.Attach(game);
+        keyboard.Attach(game);
+        try {
+            chess::MainLoop(game);
+        } catch (const chess::ProgramExit& exit) {
+            if (game.phase == chess::Phase::Exited && keyboard.last_key_resumed()) {
+                // The journal holds a game that ended by Esc Esc: it is the
+                // last game, and this one starts anew.
+                keyboard.StopResuming();
+                keyboard.Close();
+                keyboard.SetStore(nullptr);
+                if (journal) {
+                    if (const auto error = journal->Begin(kJournalHeader)) {
+                        Say(*error + "; this game is not journalled");
+                    } else {
+                        keyboard.SetStore(journal.get());
+                    }
+                }
+                continue;
+            }
+            keyboard.Close();
+            return exit.status;
+        } catch (...) {
+            keyboard.Close();
+            throw;
+        }
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        std::fprintf(stderr, "chessboard: takes no arguments (\"%s\" given)\n", argv[1]);
+    const auto parsed = chess::ParseChessboardArgs(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* message = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "chessboard: %s (see chessboard --help)\n", message->c_str());
         return 2;
+    }
+    const auto& options = std::get<chess::ChessboardOptions>(parsed);
+    if (options.help) {
+        std::fwrite(chess::kChessboardUsage.data(), 1, chess::kChessboardUsage.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    std::vector<chess::Input> script;
+    if (options.keys_file) {
+        auto read = ReadScript(*options.keys_file);
+        if (const int* status = std::get_if<int>(&read)) return *status;
+        script = std::move(std::get<std::vector<chess::Input>>(read));
     }
     chess::sdl::BlockQuitSignals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -48,7 +173,7 @@ int main(int argc, char** argv) {
     chess::sdl::PostQuitSignalsToSdl();
     int status = 1;
     try {
-        status = Run();
+        status = Run(options, std::move(script));
     } catch (const chess::sdl::WindowError& error) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace chess {
@@ -180,6 +181,97 @@ TEST_F(ScalePictureTest, PictureWiderThanTheBufferIsClipped) {
     ScalePicture(picture_, palette_, {-20, -10, 640, 350}, kBorder, buffer.data(), kW, kH, kW);
     EXPECT_EQ(buffer[0], Expected(20, 10));
     EXPECT_EQ(buffer[static_cast<std::size_t>(kW * kH - 1)], Expected(20 + kW - 1, 10 + kH - 1));
+}
+
+// A window pixel names the picture pixel the scaled picture shows there:
+// every window pixel of every size and look, checked against what
+// ScalePicture paints (a picture whose colours spell out their position).
+TEST_F(ScalePictureTest, WindowPixelNamesThePicturePixelShownThere) {
+    struct Case {
+        int w;
+        int h;
+        PixelLook look;
+    };
+    const Case cases[] = {
+        {640, 350, PixelLook::Square},      {1280, 700, PixelLook::Square},
+        {1000, 800, PixelLook::Square},     {1920, 1080, PixelLook::Square},
+        {1280, 960, PixelLook::Monitor4x3}, {1280, 700, PixelLook::Monitor4x3},
+        {640, 350, PixelLook::Monitor4x3},  {333, 777, PixelLook::Monitor4x3},
+    };
+    for (const Case& c : cases) {
+        const Rect rect = FitPicture(c.w, c.h, c.look);
+        std::vector<std::uint32_t> xs(static_cast<std::size_t>(c.w * c.h));
+        std::vector<std::uint32_t> ys(xs.size());
+        // Two pictures: one coloured by column, one by row, 16 at a time.
+        Screen::Picture by_x{};
+        Screen::Picture by_y{};
+        for (int y = 0; y < Screen::kHeight; ++y) {
+            for (int x = 0; x < Screen::kWidth; ++x) {
+                by_x[static_cast<std::size_t>(y * Screen::kWidth + x)] =
+                    static_cast<std::uint8_t>(x % 16);
+                by_y[static_cast<std::size_t>(y * Screen::kWidth + x)] =
+                    static_cast<std::uint8_t>(y % 16);
+            }
+        }
+        ScalePicture(by_x, palette_, rect, kBorder, xs.data(), c.w, c.h, c.w);
+        ScalePicture(by_y, palette_, rect, kBorder, ys.data(), c.w, c.h, c.w);
+        int mismatches = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                const auto at = static_cast<std::size_t>(y * c.w + x);
+                const std::optional<PicturePixel> pixel = PicturePixelAt(x, y, c.w, c.h, c.look);
+                if (xs[at] == kBorder) {
+                    if (pixel.has_value()) ++mismatches;
+                    continue;
+                }
+                if (!pixel || pixel->x < 0 || pixel->x >= Screen::kWidth || pixel->y < 0 ||
+                    pixel->y >= Screen::kHeight ||
+                    xs[at] != palette_[static_cast<std::size_t>(pixel->x % 16)] ||
+                    ys[at] != palette_[static_cast<std::size_t>(pixel->y % 16)]) {
+                    ++mismatches;
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << c.w << "x" << c.h << " look " << static_cast<int>(c.look);
+    }
+}
+
+TEST(PicturePixelAtTest, CornersBarsAndOutsideTheWindow) {
+    struct Case {
+        int x;
+        int y;
+        int w;
+        int h;
+        PixelLook look;
+        std::optional<PicturePixel> pixel;
+    };
+    const Case cases[] = {
+        {0, 0, 640, 350, PixelLook::Square, PicturePixel{0, 0}},
+        {639, 349, 640, 350, PixelLook::Square, PicturePixel{639, 349}},
+        {1279, 699, 1280, 700, PixelLook::Square, PicturePixel{639, 349}},
+        {2, 3, 1280, 700, PixelLook::Square, PicturePixel{1, 1}},
+        // 4:3 at 1280x960: rows are 960/350 = 2.74 window pixels tall.
+        {0, 959, 1280, 960, PixelLook::Monitor4x3, PicturePixel{0, 349}},
+        {640, 480, 1280, 960, PixelLook::Monitor4x3, PicturePixel{320, 175}},
+        // Bars: 1000x800 has 126 rows above the picture, 1280x700 in 4:3
+        // has 173 columns left of it.
+        {500, 125, 1000, 800, PixelLook::Square, std::nullopt},
+        {500, 126, 1000, 800, PixelLook::Square, PicturePixel{320, 0}},
+        {500, 673, 1000, 800, PixelLook::Square, std::nullopt},
+        {172, 350, 1280, 700, PixelLook::Monitor4x3, std::nullopt},
+        {173, 350, 1280, 700, PixelLook::Monitor4x3, PicturePixel{0, 175}},
+        {1106, 350, 1280, 700, PixelLook::Monitor4x3, std::nullopt},
+        // Outside the window, and no window at all.
+        {-1, 10, 640, 350, PixelLook::Square, std::nullopt},
+        {10, -1, 640, 350, PixelLook::Square, std::nullopt},
+        {640, 10, 640, 350, PixelLook::Square, std::nullopt},
+        {10, 350, 640, 350, PixelLook::Square, std::nullopt},
+        {0, 0, 0, 0, PixelLook::Square, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PicturePixelAt(c.x, c.y, c.w, c.h, c.look), c.pixel)
+            << "(" << c.x << ", " << c.y << ") in " << c.w << "x" << c.h;
+    }
 }
 
 }  // namespace

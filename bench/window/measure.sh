@@ -33,6 +33,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# chessboard's key journal stays out of the user's own.
+export XDG_STATE_HOME="$work/state"
 
 stop() {  # PID
     kill -TERM "$1" 2>/dev/null || true

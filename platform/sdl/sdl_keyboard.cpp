@@ -15,13 +15,42 @@ SdlKeyboard::SdlKeyboard(const Screen& screen, GameWindow& window)
     SDL_StartTextInput();
 }
 
-std::string SdlKeyboard::PollKey() {
+Input SdlKeyboard::PollInput() {
     PresentIfChanged();
     if (!queue_.empty()) return Pop();
     WaitForEvents();
     if (quit_) throw ProgramExit{0};
-    if (queue_.empty()) return typematic_.Take(SDL_GetTicks64());
+    const std::uint64_t now = SDL_GetTicks64();
+    if (const auto press = touch_.Take(now)) Queue(*press);
+    if (queue_.empty()) return typematic_.Take(now);
     return Pop();
+}
+
+std::optional<std::uint64_t> SdlKeyboard::NextDueMs() const {
+    const auto key = typematic_.NextDueMs();
+    const auto touch = touch_.NextDueMs();
+    if (key && touch) return std::min(*key, *touch);
+    return key ? key : touch;
+}
+
+std::optional<PicturePixel> SdlKeyboard::PictureAt(int x, int y) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.sdl_window(), &w, &h);
+    return PicturePixelAt(x, y, w, h, window_.look());
+}
+
+std::optional<PicturePixel> SdlKeyboard::PictureAtFinger(float x, float y) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.sdl_window(), &w, &h);
+    // Fingers are given as fractions of the window, 0 to 1.
+    const auto pixel = [](float fraction, int size) {
+        return std::clamp(static_cast<int>(fraction * static_cast<float>(size)), 0,
+                          std::max(0, size - 1));
+    };
+    if (!(x >= 0.0f && x <= 1.0f && y >= 0.0f && y <= 1.0f)) return std::nullopt;
+    return PicturePixelAt(pixel(x, w), pixel(y, h), w, h, window_.look());
 }
 
 void SdlKeyboard::PresentIfChanged() {
@@ -40,7 +69,7 @@ void SdlKeyboard::PresentIfChanged() {
 void SdlKeyboard::WaitForEvents() {
     SDL_Event event;
     int got = 0;
-    if (const auto due = typematic_.NextDueMs()) {
+    if (const auto due = NextDueMs()) {
         const std::uint64_t now = SDL_GetTicks64();
         const std::uint64_t wait_ms = *due > now ? *due - now : 0;
         got = SDL_WaitEventTimeout(&event,
@@ -74,6 +103,7 @@ void SdlKeyboard::Handle(const SDL_Event& event, std::uint64_t now_ms) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     typematic_.Stop();
+                    touch_.Stop();
                     break;
                 default:
                     break;
@@ -97,6 +127,30 @@ void SdlKeyboard::Handle(const SDL_Event& event, std::uint64_t now_ms) {
         case SDL_KEYUP:
             typematic_.Release(event.key.keysym.scancode);
             break;
+        case SDL_MOUSEBUTTONDOWN: {
+            // SDL's stand-in mouse for a finger: the finger itself counts.
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT)
+                break;
+            if (const auto at = PictureAt(event.button.x, event.button.y)) {
+                Queue(PointerPress{at->x, at->y, event.button.button == SDL_BUTTON_RIGHT});
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+            // SDL's stand-in finger for a mouse: the mouse itself counts.
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            touch_.Down(event.tfinger.fingerId, PictureAtFinger(event.tfinger.x, event.tfinger.y),
+                        now_ms);
+            break;
+        case SDL_FINGERMOTION:
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            touch_.Move(event.tfinger.fingerId, PictureAtFinger(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            if (const auto press = touch_.Up(event.tfinger.fingerId, now_ms)) Queue(*press);
+            break;
         case SDL_TEXTINPUT: {
             if (text_from_repeat_) break;
             std::string key =
@@ -111,14 +165,14 @@ void SdlKeyboard::Handle(const SDL_Event& event, std::uint64_t now_ms) {
     }
 }
 
-void SdlKeyboard::Queue(std::string key) {
-    if (queue_.size() < kBufferKeys) queue_.push_back(std::move(key));
+void SdlKeyboard::Queue(Input input) {
+    if (queue_.size() < kBufferKeys) queue_.push_back(std::move(input));
 }
 
-std::string SdlKeyboard::Pop() {
-    std::string key = std::move(queue_.front());
+Input SdlKeyboard::Pop() {
+    Input input = std::move(queue_.front());
     queue_.pop_front();
-    return key;
+    return input;
 }
 
 }  // namespace chess::sdl

@@ -1,8 +1,11 @@
-// The game's keyboard in the desktop window. Each poll first shows the
-// picture if it changed, then hands out a waiting key; with none waiting it
-// sleeps until SDL has an event (or a held key is due to repeat), so a game
-// that waits for a key costs no CPU. Closing the window, SIGINT and SIGTERM
-// end the program from here with status 0.
+// The game's keyboard and pointer in the desktop window. Each poll first
+// shows the picture if it changed, then hands out a waiting key or press;
+// with none waiting it sleeps until SDL has an event (or a held key is due
+// to repeat, or a held finger to become a long press), so a game that waits
+// for a key costs no CPU. Mouse buttons and fingers on the picture are
+// presses, in picture pixels; on the bars around it they are dropped.
+// Closing the window, SIGINT and SIGTERM end the program from here with
+// status 0.
 #pragma once
 
 #include <SDL_events.h>
@@ -10,23 +13,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
+#include "platform/touch.h"
 #include "platform/typematic.h"
 
 namespace chess::sdl {
 
-class SdlKeyboard final : public Keyboard {
+class SdlKeyboard final : public InputSource {
 public:
-    // Keys a PC's BIOS buffer holds before it drops what is typed ahead.
+    // Keys a PC's BIOS buffer holds before it drops what is typed ahead. A
+    // press waiting in it takes one place, however many keys it becomes.
     static constexpr std::size_t kBufferKeys = 15;
 
     SdlKeyboard(const Screen& screen, GameWindow& window);
 
-    std::string PollKey() override;
+    Input PollInput() override;
 
     // One event, as PollKey handles it; exposed for tests.
     void Handle(const SDL_Event& event, std::uint64_t now_ms);
@@ -35,13 +42,18 @@ public:
 private:
     void PresentIfChanged();
     void WaitForEvents();
-    void Queue(std::string key);
-    std::string Pop();
+    void Queue(Input input);
+    Input Pop();
+    // The picture pixel under window point (x, y), nothing on the bars.
+    std::optional<PicturePixel> PictureAt(int x, int y) const;
+    std::optional<PicturePixel> PictureAtFinger(float x, float y) const;
+    std::optional<std::uint64_t> NextDueMs() const;
 
     const Screen& screen_;
     GameWindow& window_;
     Typematic typematic_;
-    std::deque<std::string> queue_;
+    TouchPresses touch_;
+    std::deque<Input> queue_;
     std::uint64_t shown_generation_ = 0;
     bool shown_ = false;
     bool reshow_ = false;

@@ -52,6 +52,8 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
+# The key journal goes here; every start below is a new game (--new).
+export XDG_STATE_HOME="$work/state"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # The replay's tokens as X keys: Up and Down from the keypad (Num Lock is
@@ -68,7 +70,7 @@ xkey() {
 
 window=""
 start_game() {
-    "$chessboard" >"$work/game.log" 2>&1 &
+    "$chessboard" --new >"$work/game.log" 2>&1 &
     game_pid=$!
     window=$(timeout 10 xdotool search --sync --name '^Chess Program$' | head -n1) ||
         fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/palette.h"
@@ -60,6 +61,16 @@ protected:
         event.type = SDL_USEREVENT;
         SDL_PushEvent(&event);
     }
+    // The next key; a press fails the test.
+    std::string PollKey() { return KeyOf(keyboard_.PollInput()); }
+    static std::string KeyOf(const Input& input) {
+        const auto* key = std::get_if<std::string>(&input);
+        if (key == nullptr) {
+            ADD_FAILURE() << "a press where a key was expected";
+            return "?";
+        }
+        return *key;
+    }
     // Keys until the first empty poll.
     std::vector<std::string> Drain() {
         std::vector<std::string> keys;
@@ -67,7 +78,7 @@ protected:
             if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
                 Nudge();
             }
-            std::string key = keyboard_.PollKey();
+            std::string key = PollKey();
             if (key.empty() || keys.size() > 100) break;
             keys.push_back(std::move(key));
         }
@@ -125,10 +136,10 @@ TEST_F(SdlKeyboardTest, TypedAheadKeysStopAtTheBiosBufferSize) {
 // it; letting go ends the repeat.
 TEST_F(SdlKeyboardTest, HeldKeyRepeatsUntilReleased) {
     Key(SDLK_DOWN, SDL_SCANCODE_DOWN);
-    EXPECT_EQ(keyboard_.PollKey(), kNul + "P");
+    EXPECT_EQ(PollKey(), kNul + "P");
     std::string repeated;
     for (int polls = 0; polls < 1000 && repeated.empty(); ++polls) {
-        repeated = keyboard_.PollKey();
+        repeated = PollKey();
     }
     EXPECT_EQ(repeated, kNul + "P");
     Key(SDLK_DOWN, SDL_SCANCODE_DOWN, SDL_KEYUP);
@@ -148,7 +159,7 @@ TEST_F(SdlKeyboardTest, QuitAndCloseEndTheProgramWithStatusZero) {
         Screen screen;
         SdlKeyboard keyboard(screen, window_);
         try {
-            keyboard.PollKey();
+            keyboard.PollInput();
             ADD_FAILURE() << "the poll came back";
         } catch (const ProgramExit& exit) {
             EXPECT_EQ(exit.status, 0);
@@ -170,6 +181,120 @@ TEST_F(SdlKeyboardTest, PresentsOnlyAPictureThatChanged) {
     Drain();
     EXPECT_EQ(SurfacePixel(0, 0), Mapped(14));
     EXPECT_EQ(SurfacePixel(surface->w - 1, surface->h - 1), Mapped(10));
+}
+
+void MouseButton(int x, int y, Uint8 button, Uint32 which = 0) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.which = which;
+    event.button.button = button;
+    event.button.state = SDL_PRESSED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID touch = 1) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = touch;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    SDL_PushEvent(&event);
+}
+
+// Inputs until the first empty poll.
+std::vector<Input> DrainInputs(SdlKeyboard& keyboard) {
+    std::vector<Input> inputs;
+    for (;;) {
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+            SDL_Event event{};
+            event.type = SDL_USEREVENT;
+            SDL_PushEvent(&event);
+        }
+        Input input = keyboard.PollInput();
+        if (IsNothing(input) || inputs.size() > 100) break;
+        inputs.push_back(std::move(input));
+    }
+    return inputs;
+}
+
+TEST_F(SdlKeyboardTest, MouseButtonsArePressesInPicturePixelsInOrderWithKeys) {
+    for (const auto& [w, h] : {std::pair{640, 350}, std::pair{1280, 700}, std::pair{1000, 800}}) {
+        SDL_SetWindowSize(window_.sdl_window(), w, h);
+        int real_w = 0;
+        int real_h = 0;
+        SDL_GetWindowSize(window_.sdl_window(), &real_w, &real_h);
+        const Rect rect = FitPicture(real_w, real_h, window_.look());
+        const auto at = [&](int px, int py) {
+            return PicturePixelAt(px, py, real_w, real_h, window_.look()).value();
+        };
+        Key(SDLK_DOWN, SDL_SCANCODE_DOWN);
+        MouseButton(rect.x, rect.y, SDL_BUTTON_LEFT);
+        MouseButton(rect.x + rect.w - 1, rect.y + rect.h - 1, SDL_BUTTON_RIGHT);
+        MouseButton(rect.x + 5, rect.y + 5, SDL_BUTTON_MIDDLE);                   // not a press
+        MouseButton(rect.x + 5, rect.y + 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);  // a finger's
+        if (rect.y > 0) MouseButton(rect.x + 5, rect.y - 1, SDL_BUTTON_LEFT);     // on the bar
+        Key(SDLK_UP, SDL_SCANCODE_UP);
+        Key(SDLK_UP, SDL_SCANCODE_UP, SDL_KEYUP);
+        const PicturePixel first = at(rect.x, rect.y);
+        const PicturePixel last = at(rect.x + rect.w - 1, rect.y + rect.h - 1);
+        EXPECT_EQ(first, (PicturePixel{0, 0}));
+        EXPECT_EQ(last, (PicturePixel{639, 349}));
+        const std::vector<Input> expected = {kNul + "P", PointerPress{0, 0, false},
+                                             PointerPress{639, 349, true}, kNul + "H"};
+        EXPECT_EQ(DrainInputs(keyboard_), expected) << real_w << "x" << real_h;
+    }
+}
+
+TEST_F(SdlKeyboardTest, APressTakesOnePlaceInTheTypeAheadBuffer) {
+    for (std::size_t i = 0; i + 1 < SdlKeyboard::kBufferKeys; ++i) {
+        Key(SDLK_SPACE, SDL_SCANCODE_SPACE);
+    }
+    MouseButton(0, 0, SDL_BUTTON_LEFT);
+    MouseButton(0, 0, SDL_BUTTON_LEFT);  // the buffer is full
+    Key(SDLK_SPACE, SDL_SCANCODE_SPACE, SDL_KEYUP);
+    const std::vector<Input> inputs = DrainInputs(keyboard_);
+    ASSERT_EQ(inputs.size(), SdlKeyboard::kBufferKeys);
+    EXPECT_TRUE(std::holds_alternative<PointerPress>(inputs.back()));
+}
+
+TEST_F(SdlKeyboardTest, TapIsAPressOnLiftAndAHeldFingerAPressWhenDue) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.sdl_window(), &w, &h);
+    const auto pixel = [&](float fx, float fy) {
+        return PicturePixelAt(static_cast<int>(fx * static_cast<float>(w)),
+                              static_cast<int>(fy * static_cast<float>(h)), w, h, window_.look())
+            .value();
+    };
+    // A tap, and a finger SDL made up from the mouse.
+    Finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f);
+    Finger(SDL_FINGERUP, 1, 0.25f, 0.5f);
+    Finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f, SDL_MOUSE_TOUCHID);
+    Finger(SDL_FINGERUP, 2, 0.75f, 0.5f, SDL_MOUSE_TOUCHID);
+    const PicturePixel tap = pixel(0.25f, 0.5f);
+    EXPECT_EQ(DrainInputs(keyboard_), (std::vector<Input>{PointerPress{tap.x, tap.y, false}}));
+
+    // Held: the poll sleeps until the long press is due and hands it out
+    // while the finger is still down; the lift adds nothing.
+    Finger(SDL_FINGERDOWN, 3, 0.5f, 0.25f);
+    Input held;
+    for (int polls = 0; polls < 1000 && IsNothing(held); ++polls) {
+        held = keyboard_.PollInput();
+    }
+    const PicturePixel at = pixel(0.5f, 0.25f);
+    EXPECT_EQ(held, Input(PointerPress{at.x, at.y, true}));
+    Finger(SDL_FINGERUP, 3, 0.5f, 0.25f);
+    EXPECT_TRUE(DrainInputs(keyboard_).empty());
+
+    // Swiped away: no press.
+    Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
+    Finger(SDL_FINGERMOTION, 4, 0.9f, 0.5f);
+    Finger(SDL_FINGERUP, 4, 0.9f, 0.5f);
+    EXPECT_TRUE(DrainInputs(keyboard_).empty());
 }
 
 TEST(VideoTest, OffscreenAndDummyDriversAreNoDisplay) {
@@ -252,13 +377,17 @@ TEST(NoDisplayTest, ArgumentsAreRefused) {
 // On a driver the user asked for by name the game runs (in a window no one
 // sees), and SIGINT or SIGTERM ends it with status 0 while it waits.
 TEST(NoDisplayTest, DummyDriverOnRequestRunsAndEndsOnSignals) {
+    // The key journal in a folder of this test's own.
+    std::string state = "/tmp/window-test-state.XXXXXX";
+    ASSERT_NE(mkdtemp(state.data()), nullptr);
     for (const char* signal : {"TERM", "INT"}) {
-        const RunResult result =
-            RunCommand(std::string("SDL_VIDEODRIVER=dummy timeout --preserve-status -s ") + signal +
-                       " 1 " + CHESSBOARD_EXE);
+        const RunResult result = RunCommand("XDG_STATE_HOME=" + state +
+                                            " SDL_VIDEODRIVER=dummy timeout --preserve-status -s " +
+                                            signal + " 1 " + CHESSBOARD_EXE);
         EXPECT_EQ(result.status, 0) << signal << "\n" << result.output;
         EXPECT_EQ(result.output, "") << signal;
     }
+    RunCommand("rm -rf " + state);
 }
 
 }  // namespace

@@ -1,0 +1,256 @@
+// The key journal: what a key costs with the journal against without, what
+// making the journal durable at a put-down costs, and how long a start takes
+// to resume a journal of 1,000 and 10,000 keys against the game alone
+// playing the same keys.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "control/commands.h"
+#include "control/journal.h"
+#include "control/main_loop.h"
+#include "platform/journal_file.h"
+#include "platform/scripted_keyboard.h"
+#include "tests/support/move_player.h"
+
+namespace {
+
+using namespace chess;
+namespace fs = std::filesystem;
+
+constexpr const char* kHeader = "# chessboard key journal";
+
+// A folder of its own for each benchmark's journal, removed afterwards.
+struct Folder {
+    fs::path path;
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "journal-bench.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path = pattern;
+    }
+    ~Folder() { fs::remove_all(path); }
+    std::unique_ptr<FileJournal> Open() const {
+        auto opened = FileJournal::Open((path / "chessboard").string(), {});
+        if (!std::holds_alternative<std::unique_ptr<FileJournal>>(opened)) std::abort();
+        return std::move(std::get<std::unique_ptr<FileJournal>>(opened));
+    }
+};
+
+// Left, Right, Left, ... for ever: a cursor key every poll.
+class Swing final : public Keyboard {
+public:
+    std::string PollKey() override {
+        right_ = !right_;
+        return ExtendedKey(right_ ? kRightCode : kLeftCode);
+    }
+
+private:
+    bool right_ = false;
+};
+
+// One cycle a key as the main loop runs it: the poll, the command, the
+// refresh.
+void CursorKeys(benchmark::State& st, Keyboard& keyboard, Game& game) {
+    StartUp(game);
+    game.state.CursorRow = 7;
+    RefreshBoard(game);
+    for (auto _ : st) {
+        game.state.LastKey = keyboard.PollKey();
+        HandleKey(game);
+        RefreshBoard(game);
+        benchmark::DoNotOptimize(game.screen.picture().data());
+    }
+}
+
+void BM_CursorKeyJournalOff(benchmark::State& st) {
+    Screen screen;
+    Swing swing;
+    Game game(screen, swing);
+    CursorKeys(st, swing, game);
+}
+
+void BM_CursorKeyJournalOn(benchmark::State& st) {
+    Folder folder;
+    auto journal = folder.Open();
+    StartJournal(*journal, true, kHeader);
+    Screen screen;
+    Swing swing;
+    JournalKeyboard keyboard(swing);
+    keyboard.SetStore(journal.get());
+    Game game(screen, keyboard);
+    keyboard.Attach(game);
+    CursorKeys(st, keyboard, game);
+}
+
+// The journal's own part of a key: one write() of one line.
+void BM_JournalWrite(benchmark::State& st) {
+    Folder folder;
+    auto journal = folder.Open();
+    StartJournal(*journal, true, kHeader);
+    for (auto _ : st)
+        journal->Append("Left\n");
+}
+
+// A put-down's: the line, then fsync.
+void BM_JournalWriteAndSync(benchmark::State& st) {
+    Folder folder;
+    auto journal = folder.Open();
+    StartJournal(*journal, true, kHeader);
+    for (auto _ : st) {
+        journal->Append("Space\n");
+        journal->Flush();
+    }
+}
+
+// Collects what a journal is given.
+class Collect final : public JournalStore {
+public:
+    std::string text = std::string(kHeader) + "\n";
+    std::string Name() const override { return "collected"; }
+    Existing Read() override { return {}; }
+    std::optional<std::string> SetAside() override { return std::nullopt; }
+    std::optional<std::string> Begin(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> Continue(std::size_t) override { return std::nullopt; }
+    void Append(std::string_view line) override { text += line; }
+    void Flush() override {}
+    void Finish() override {}
+};
+
+// The move player, but one game of `keys` keys: it answers its own exit
+// questions with Space instead of Esc, and once it finds nothing left to
+// move it walks the cursor, shows the circles and picks pieces up and drops
+// them.
+class StayingPlayer final : public Keyboard {
+public:
+    StayingPlayer(MovePlayer& player, std::uint64_t keys) : player_(player), keys_(keys) {}
+    void Watch(const Game& game) {
+        game_ = &game;
+        player_.Watch(game);
+    }
+    std::string PollKey() override {
+        if (given_ >= keys_) throw KeysExhausted{};
+        ++given_;
+        if (!stuck_) {
+            try {
+                std::string key = player_.PollKey();
+                if (game_->phase == Phase::ExitQuestion && key == "\x1b") return " ";
+                return key;
+            } catch (const KeysExhausted&) {
+                stuck_ = true;
+            }
+        }
+        static const std::string kWalk[] = {ExtendedKey(kUpCode),
+                                            ExtendedKey(kRightCode),
+                                            ExtendedKey(kDownCode),
+                                            ExtendedKey(kLeftCode),
+                                            ExtendedKey(kF2Code),
+                                            " ",
+                                            ExtendedKey(kLeftCode),
+                                            " ",
+                                            "\x1b",
+                                            ExtendedKey(kDownCode)};
+        return kWalk[given_ % std::size(kWalk)];
+    }
+
+private:
+    MovePlayer& player_;
+    std::uint64_t keys_;
+    std::uint64_t given_ = 0;
+    bool stuck_ = false;
+    const Game* game_ = nullptr;
+};
+
+// The journal of `keys` keys of one game of real play: moves, captures,
+// promotions, the board turned, circles shown, the exit question asked and
+// answered.
+std::string PlayedJournal(std::uint64_t keys) {
+    MovePlayer player(2026, keys, 1 << 30);
+    StayingPlayer staying(player, keys);
+    Collect collect;
+    JournalKeyboard keyboard(staying);
+    keyboard.SetStore(&collect);
+    Screen screen;
+    Game game(screen, keyboard);
+    keyboard.Attach(game);
+    staying.Watch(game);
+    try {
+        MainLoop(game);
+    } catch (const KeysExhausted&) {
+    } catch (const ProgramExit&) {
+    }
+    return collect.text;
+}
+
+class Exhausted final : public Keyboard {
+public:
+    std::string PollKey() override { throw KeysExhausted{}; }
+};
+
+// A start that resumes: the journal opened, locked, read and parsed, and
+// the game brought to where it was, without a window.
+void BM_Resume(benchmark::State& st) {
+    const std::string text = PlayedJournal(static_cast<std::uint64_t>(st.range(0)));
+    Folder folder;
+    {
+        auto journal = folder.Open();
+        journal->Begin(kHeader);
+    }
+    const fs::path file = folder.path / "chessboard" / "game.keys";
+    std::size_t keys = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        FILE* out = std::fopen(file.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+        st.ResumeTiming();
+        auto journal = folder.Open();
+        const JournalStart start = StartJournal(*journal, false, kHeader);
+        Exhausted none;
+        JournalKeyboard keyboard(none);
+        keyboard.Resume(start.resume);
+        Screen screen;
+        Game game(screen, keyboard);
+        keyboard.Attach(game);
+        try {
+            MainLoop(game);
+        } catch (const KeysExhausted&) {
+        } catch (const ProgramExit&) {
+        }
+        keys = start.resume.size();
+        benchmark::DoNotOptimize(screen.picture().data());
+    }
+    st.counters["keys"] = static_cast<double>(keys);
+}
+
+// The floor: the game alone on the same keys, already in memory.
+void BM_ResumeFloorGameAlone(benchmark::State& st) {
+    const std::string text = PlayedJournal(static_cast<std::uint64_t>(st.range(0)));
+    const auto keys = std::get<JournalKeys>(ReadJournal(text)).keys;
+    for (auto _ : st) {
+        ScriptedKeyboard keyboard(keys);
+        Screen screen;
+        Game game(screen, keyboard);
+        try {
+            MainLoop(game);
+        } catch (const KeysExhausted&) {
+        } catch (const ProgramExit&) {
+        }
+        benchmark::DoNotOptimize(screen.picture().data());
+    }
+    st.counters["keys"] = static_cast<double>(keys.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_CursorKeyJournalOff);
+BENCHMARK(BM_CursorKeyJournalOn);
+BENCHMARK(BM_JournalWrite);
+BENCHMARK(BM_JournalWriteAndSync);
+BENCHMARK(BM_Resume)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResumeFloorGameAlone)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,38 @@
+// The desktop program's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace chess {
+
+struct ChessboardOptions {
+    bool help = false;                     // --help
+    bool new_game = false;                 // --new (also implied by --keys-file)
+    std::optional<std::string> keys_file;  // --keys-file FILE ("-": standard input)
+};
+
+inline constexpr std::string_view kChessboardUsage =
+    "usage: chessboard [--new] [--keys-file FILE]\n"
+    "\n"
+    "Two players, one keyboard: arrow keys move the cursor, Space picks a piece\n"
+    "up and puts it down, F1 turns the board, F2 shows the moves, Esc Esc leaves.\n"
+    "Every key is kept in $XDG_STATE_HOME/chessboard/game.keys (by default\n"
+    "~/.local/state/chessboard/): a game closed before Esc Esc goes on where it\n"
+    "was at the next start. A game left by Esc Esc is kept as last.keys.\n"
+    "\n"
+    "  --new             start a new game; the unfinished one becomes last.keys\n"
+    "  --keys-file FILE  start a new game by playing the keys in FILE (key tokens\n"
+    "                    as chessboard-replay reads them; - for standard input),\n"
+    "                    then go on live\n"
+    "  --help            show this help and exit\n";
+
+// The options, or a one-line message saying what is wrong. `args` excludes
+// the program name.
+std::variant<ChessboardOptions, std::string> ParseChessboardArgs(
+    const std::vector<std::string>& args);
+
+}  // namespace chess

@@ -1,0 +1,46 @@
+// Where the key journal lives (a file on the desktop, the browser's storage):
+// lines of text, one key token a line, that outlive the program.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace chess {
+
+// Where a journal lives. Only one game at a time writes it. A store that
+// fails to write says so once, in its own way, and then drops what follows.
+class JournalStore {
+public:
+    struct Existing {
+        std::optional<std::string> text;     // the journal of the game before, if any
+        std::optional<std::string> problem;  // why it could not be read
+    };
+
+    virtual ~JournalStore() = default;
+
+    // The journal's name in messages (its path).
+    virtual std::string Name() const = 0;
+
+    // The journal as the game before left it.
+    virtual Existing Read() = 0;
+    // The journal is not fit to resume: it is kept aside, never deleted.
+    // The name it is kept under, or nothing when it could not be moved.
+    virtual std::optional<std::string> SetAside() = 0;
+    // A fresh journal that starts with `header`; whatever journal there was
+    // becomes the last game (last.keys). Nothing, or why none can be written.
+    virtual std::optional<std::string> Begin(std::string_view header) = 0;
+    // Goes on writing the journal that was read, keeping its first `size`
+    // bytes (what follows is a cut token). Nothing, or why it cannot be.
+    virtual std::optional<std::string> Continue(std::size_t size) = 0;
+    // Adds one line, in one piece.
+    virtual void Append(std::string_view line) = 0;
+    // Makes everything appended so far durable.
+    virtual void Flush() = 0;
+    // The game ended: the journal becomes the last game, and the next start
+    // is a new game.
+    virtual void Finish() = 0;
+};
+
+}  // namespace chess

@@ -1,0 +1,336 @@
+#!/bin/bash
+# End to end, the key journal: the real chessboard under Xvfb, keys typed with
+# xdotool, the window ended in every way (SIGKILL at random moments in each
+# wait of the game, the close button, SIGTERM) and started again: each time
+# the window must show, pixel for pixel, what chessboard-replay draws for
+# every key typed so far. Then Esc Esc, last.keys, --new, --keys-file, a
+# second program, a bad journal and a folder that cannot be written.
+#
+# Usage: journal_e2e.sh CHESSBOARD CHESSBOARD_REPLAY [X11_CLOSE] [SEED]
+# Exit status 77 (skipped) only where Xvfb is not installed.
+set -euo pipefail
+
+chessboard=$1
+replay=$2
+x11_close=${3:-}
+seed=${4:-$(date +%s)}
+RANDOM=$seed
+echo "seed $seed (give it as the fourth argument to run the same moments again)"
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIPPED: Xvfb is not installed (apt-get install xvfb xdotool x11-apps imagemagick)"
+    exit 77
+fi
+for tool in xdotool xwd convert compare; do
+    command -v "$tool" >/dev/null 2>&1 || {
+        echo "FAIL: Xvfb is here but $tool is not (apt-get install xdotool x11-apps imagemagick)"
+        exit 1
+    }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/journal-e2e.XXXXXX")
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    if [ "${keep_work:-0}" = 1 ]; then
+        echo "files kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    keep_work=1
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+export XDG_STATE_HOME="$work/state"
+journal="$XDG_STATE_HOME/chessboard"
+
+xkey() {
+    case "$1" in
+        Space) echo space ;;
+        Esc) echo Escape ;;
+        *) echo "$1" ;;
+    esac
+}
+
+window=""
+start_game() {  # [ARGUMENT...]
+    "$chessboard" "$@" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    window=$(timeout 10 xdotool search --all --sync --pid "$game_pid" --name '^Chess Program$' | head -n1) ||
+        fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
+    xdotool windowfocus --sync "$window"
+}
+
+typed=""
+type_keys() {
+    local token
+    for token in "$@"; do
+        xdotool key --delay 15 "$(xkey "$token")"
+        typed="$typed $token"
+    done
+}
+
+capture() {  # OUT.png
+    xwd -silent -id "$window" -out "$work/window.xwd" &&
+        convert "xwd:$work/window.xwd" -crop 1280x700+0+0 +repage -sample '640x350!' "$1" 2>/dev/null
+}
+
+# Waits until the window shows what the replay shows after KEYS (by default
+# every key typed so far), or gives up after ten seconds.
+expect_picture() {  # NAME [KEYS]
+    local name=$1 keys=${2-$typed} differing=""
+    "$replay" --keys "$keys" --screen "$work/$name.want.png" || fail "chessboard-replay failed on:$keys"
+    for _ in $(seq 100); do
+        if capture "$work/$name.got.png"; then
+            differing=$(compare -metric AE "$work/$name.got.png" "$work/$name.want.png" null: 2>&1 || true)
+            [ "$differing" = 0 ] && { echo "ok: $name"; return 0; }
+        fi
+        sleep 0.1
+    done
+    fail "$name: $differing pixels differ from the replay after:$keys"
+}
+
+expect_phase() {  # PHASE
+    "$replay" --keys "$typed" --state "$work/state.json"
+    grep -q "\"Phase\": *\"$1\"" "$work/state.json" || fail "the keys do not reach the $1 phase:$typed"
+}
+
+# The journal's keys, as one line of tokens.
+journal_keys() {  # FILE
+    grep -v '^#' "$1" | tr '\n' ' ' | sed 's/^ *//; s/ *$//'
+}
+
+expect_journal() {  # what ended the program
+    [ "$(journal_keys "$journal/game.keys")" = "${typed# }" ] ||
+        fail "after $1 the journal holds \"$(journal_keys "$journal/game.keys")\", not the keys typed:$typed"
+}
+
+wait_end() {  # WHAT [STATUS]
+    local status=0
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the program"
+    wait "$game_pid" || status=$?
+    game_pid=""
+    [ "$status" = "${2:-0}" ] || fail "$1 ended the program with status $status"
+}
+
+kill_game() {  # SIGNAL
+    kill "-$1" "$game_pid"
+    wait_end "SIG$1" "$([ "$1" = KILL ] && echo 137 || echo 0)"
+}
+
+# A random stretch of a run of keys: the first 1..all of them.
+some_of() {  # TOKEN...
+    local count=$((RANDOM % $# + 1))
+    echo "${@:1:count}"
+}
+
+white1="Down Down Down Left Left Left Space Up Up Space"
+black1="Up Up Up Right Right Right Right Right Right Right Space Down Space"
+black2="Up Right Right Right Right Right Right Right Space Down Space"
+white3="Left Left Left Left Left Left Left Space Up Space"
+black3="Down Right Right Right Right Right Right Right Space Down Space"
+white4="Up Up Left Left Left Left Left Left Left Space Up Right Space"
+black4="Down Down Down Right Right Right Right Right Right Space Down Space"
+white5="Up Up Up Up Left Left Left Left Left Left Space Up Left Space"
+
+# 1. SIGKILL at random moments in each wait, the game started again each time.
+start_game
+expect_picture start
+[ -f "$journal/game.keys" ] || fail "no journal in $journal"
+head -n1 "$journal/game.keys" | grep -q '^# chessboard ' || fail "the journal's first line names no program"
+
+# Browsing: some of the arrow keys and F2 of the first move.
+# shellcheck disable=SC2046
+type_keys F2 $(some_of Down Down Down Left Left Left)
+expect_picture browsing
+kill_game KILL
+expect_journal "SIGKILL while browsing"
+start_game
+expect_picture browsing-resumed
+
+# A piece in hand: a new game up to White's second pick-up, then on.
+kill_game KILL
+typed=""
+start_game --new
+# shellcheck disable=SC2086
+type_keys F2 $white1 $black1 Down Down Left Left Left Left Left Left Left Space
+expect_phase main
+expect_picture piece-in-hand
+kill_game KILL
+expect_journal "SIGKILL with a piece in hand"
+start_game
+expect_picture piece-in-hand-resumed
+# The game goes on, journalled from where it resumed.
+type_keys Up Space
+# shellcheck disable=SC2086
+type_keys $black2 $white3 $black3 $white4 $black4 $white5
+expect_phase promotion
+expect_picture promotion-wait
+kill_game KILL
+expect_journal "SIGKILL in the promotion wait"
+start_game
+expect_picture promotion-wait-resumed
+type_keys q Up   # neither chooses: the wait goes on
+kill_game KILL
+start_game
+expect_phase promotion
+expect_picture promotion-wait-still
+type_keys Q F1
+expect_phase main
+expect_picture promoted
+type_keys Esc
+expect_phase exit-question
+expect_picture exit-question
+kill_game KILL
+expect_journal "SIGKILL at the exit question"
+start_game
+expect_picture exit-question-resumed
+type_keys Up   # "no": the question goes
+expect_picture exit-question-answered
+
+# 2. Killed in the middle of typing: whatever the game read is in the journal,
+#    in order, and comes back.
+# shellcheck disable=SC2046
+type_keys $(some_of Left Left Right Right Down Up F2 F2 Space Space Left Right)
+sleep "0.0$((RANDOM % 10))"
+kill_game KILL
+read_keys=$(journal_keys "$journal/game.keys")
+case "${typed# } " in
+    "$read_keys "*) ;;
+    *) fail "the journal \"$read_keys\" is not the start of the keys typed:$typed" ;;
+esac
+typed=" $read_keys"
+start_game
+expect_picture killed-while-typing
+
+# 3. The close button and SIGTERM: the game comes back too.
+type_keys Left Left
+if [ -n "$x11_close" ]; then
+    expect_picture before-close
+    "$x11_close" "$window"
+    wait_end "the close button"
+    expect_journal "the close button"
+    start_game
+    expect_picture close-button-resumed
+else
+    echo "note: built without the X11 headers, the close button is not tried"
+fi
+type_keys F1
+# F12 twice: the window's look, and back; the game never sees it.
+xdotool key --delay 100 F12 F12
+expect_picture before-sigterm
+kill_game TERM
+expect_journal "SIGTERM (after F12, which is not the game's)"
+start_game
+expect_picture sigterm-resumed
+
+# A click is journalled as the keys it turned into (the window is at 2x).
+xdotool mousemove --window "$window" 300 540 click 1
+typed="$typed Click:150,270"
+expect_picture clicked
+kill_game KILL
+grep -q Click "$journal/game.keys" && fail "a press token in the journal"
+start_game
+expect_picture clicked-resumed
+typed=" $(journal_keys "$journal/game.keys")"
+expect_picture clicked-journal
+
+# 4. A second chessboard leaves the first one's journal alone.
+"$chessboard" >"$work/second.log" 2>&1 &
+second_pid=$!
+timeout 10 xdotool search --all --sync --pid "$second_pid" --name '^Chess Program$' >/dev/null ||
+    fail "the second chessboard opened no window: $(cat "$work/second.log")"
+{ [ "$(wc -l <"$work/second.log")" = 1 ] && grep -q "another chessboard is using the journal" "$work/second.log"; } ||
+    fail "the second chessboard did not say it is not journalled: $(cat "$work/second.log")"
+kill -TERM "$second_pid"
+wait "$second_pid" || fail "the second chessboard ended with status $?"
+expect_journal "a second chessboard"
+echo "ok: a second chessboard plays without the journal"
+
+# 5. Esc Esc: the game is the last game, and the next start is a new one.
+xdotool windowfocus --sync "$window"
+type_keys Esc Esc
+wait_end "Esc Esc"
+[ ! -e "$journal/game.keys" ] || fail "game.keys is still there after Esc Esc"
+ended=$(journal_keys "$journal/last.keys")
+[ "$ended" = "${typed# }" ] || fail "last.keys holds \"$ended\", not:$typed"
+"$replay" --keys-file "$journal/last.keys" --state "$work/last.json" --screen "$work/last.png"
+grep -q '"Phase": *"exited"' "$work/last.json" || fail "last.keys does not replay to the ended game"
+"$replay" --keys "$typed" --screen "$work/typed.png"
+cmp -s "$work/last.png" "$work/typed.png" || fail "last.keys replays to another picture"
+echo "ok: last.keys replays to the game that ended"
+start_game
+typed=""
+expect_picture new-game-after-esc-esc ""
+
+# 6. --new: the unfinished game becomes last.keys.
+type_keys Down Down
+expect_picture before-new
+kill_game KILL
+start_game --new
+expect_picture new-game ""
+[ "$(journal_keys "$journal/last.keys")" = "Down Down" ] || fail "--new did not keep the game before"
+echo "ok: --new keeps the unfinished game as last.keys"
+
+# 7. --keys-file plays a script, then goes on live, journalled.
+kill_game KILL
+printf '# a position\nF2 Down Down Down\nSpace Up\n' >"$work/position.keys"
+start_game --keys-file "$work/position.keys"
+typed=" F2 Down Down Down Space Up"
+expect_picture keys-file
+type_keys Up Space
+expect_picture keys-file-then-live
+kill_game KILL
+expect_journal "--keys-file"
+start_game
+expect_picture keys-file-resumed
+
+# 8. A bad journal is kept as game.keys.bad and a new game starts; a cut
+#    last token is dropped.
+kill_game KILL
+printf '# chessboard\nDown\nLeft\nRi' >"$journal/game.keys"
+start_game
+expect_picture cut-token "Down Left"
+kill_game KILL
+[ "$(journal_keys "$journal/game.keys")" = "Down Left" ] || fail "the cut token is still in the journal"
+printf '# chessboard\nDown\nCastle\n' >"$journal/game.keys"
+start_game
+expect_picture bad-journal ""
+grep -q "game.keys: unknown key token \"Castle\" (token 2, line 3, column 1); kept as .*game.keys.bad, a new game starts" \
+    "$work/game.log" || fail "the bad journal was not named: $(cat "$work/game.log")"
+[ "$(cat "$journal/game.keys.bad")" = "$(printf '# chessboard\nDown\nCastle')" ] ||
+    fail "the bad journal was not kept as it was"
+echo "ok: a bad journal is kept aside"
+
+# 9. A journal folder that cannot be written: the game plays on, said once.
+kill_game KILL
+echo "not a folder" >"$work/file"
+XDG_STATE_HOME="$work/file" start_game
+typed=""
+type_keys Down
+expect_picture no-journal
+[ "$(grep -c "not journalled" "$work/game.log")" = 1 ] ||
+    fail "an unwritable journal folder was not said once: $(cat "$work/game.log")"
+kill_game TERM
+echo "PASS"

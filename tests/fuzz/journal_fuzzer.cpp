@@ -1,0 +1,84 @@
+// libFuzzer entry: the input is a key journal as a crash may leave it. It is
+// read back as a start does; what the reader makes of it must hold together
+// (a cut last token dropped, nothing else lost), and a journal it accepts is
+// resumed through the journal's keyboard with every check of every cycle.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "control/journal.h"
+#include "platform/scripted_keyboard.h"
+#include "replay/key_script.h"
+#include "tests/support/checked_game.h"
+
+namespace {
+
+[[noreturn]] void Fault(const char* what) {
+    std::fprintf(stderr, "fault: %s\n", what);
+    std::abort();
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Feeds resumed keys, then ends the game as a script running out does.
+class Exhausted final : public chess::Keyboard {
+public:
+    std::string PollKey() override { throw chess::KeysExhausted{}; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto read = chess::ReadJournal(text);
+    const auto whole = chess::ParseKeyScript(text);
+    if (const auto* problem = std::get_if<std::string>(&read)) {
+        if (problem->empty()) Fault("a journal refused without a reason");
+        // What is refused is refused as a whole text too, or holds a press,
+        // unless the bad token is the cut last one, which is dropped.
+        if (const auto* script = std::get_if<chess::KeyScript>(&whole)) {
+            bool press = false;
+            for (const chess::Input& input : script->inputs)
+                press = press || std::holds_alternative<chess::PointerPress>(input);
+            if (!press) Fault("a good journal refused");
+        }
+        return 0;
+    }
+    const auto& keys = std::get<chess::JournalKeys>(read);
+    if (keys.size > text.size()) Fault("kept more than there is");
+    if (keys.size > 0 && !IsSpace(text[keys.size - 1])) Fault("kept up to the middle of a token");
+    const bool cut = !text.empty() && !IsSpace(text.back());
+    if (!cut && keys.size != text.size()) Fault("dropped part of a journal that was not cut");
+    if (const auto* script = std::get_if<chess::KeyScript>(&whole)) {
+        const std::size_t dropped = script->inputs.size() - keys.keys.size();
+        if (dropped > (cut ? 1u : 0u)) Fault("dropped more than the cut token");
+    }
+    // The journal written anew from its keys reads back to the same keys.
+    std::string again = "# journal\n";
+    for (const std::string& key : keys.keys)
+        again += chess::JournalToken(key) + "\n";
+    const auto reread = chess::ReadJournal(again);
+    if (!std::holds_alternative<chess::JournalKeys>(reread)) Fault("its own journal refused");
+    const auto& rekeys = std::get<chess::JournalKeys>(reread).keys;
+    if (rekeys.size() != keys.keys.size()) Fault("its own journal has other keys");
+    for (std::size_t i = 0; i < rekeys.size(); ++i) {
+        if (rekeys[i] != keys.keys[i]) Fault("its own journal has other keys");
+    }
+
+    Exhausted none;
+    chess::JournalKeyboard keyboard(none);
+    keyboard.Resume(keys.keys);
+    chess::CheckedGame game(keyboard);
+    const auto faults = game.Play();
+    if (!faults.empty()) {
+        for (const std::string& line : faults)
+            std::fprintf(stderr, "fault: %s\n", line.c_str());
+        std::abort();
+    }
+    return 0;
+}

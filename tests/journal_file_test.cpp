@@ -1,0 +1,260 @@
+// The key journal's files: where they are, what a start does with each kind
+// of journal found there, the lock, and the last game.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "control/journal.h"
+#include "platform/journal_file.h"
+
+namespace chess {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JournalFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "journal-test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        folder_ = (root_ / "state" / "chessboard").string();
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::unique_ptr<FileJournal> Open() {
+        auto opened =
+            FileJournal::Open(folder_, [this](const std::string& line) { said_.push_back(line); });
+        if (auto* problem = std::get_if<std::string>(&opened)) {
+            ADD_FAILURE() << *problem;
+            return nullptr;
+        }
+        return std::move(std::get<std::unique_ptr<FileJournal>>(opened));
+    }
+    std::string File(const std::string& name) const { return folder_ + "/" + name; }
+    static std::optional<std::string> Contents(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) return std::nullopt;
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static void Write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    fs::path root_;
+    std::string folder_;
+    std::vector<std::string> said_;
+};
+
+TEST_F(JournalFileTest, AGameIsJournalledThenKeptAsTheLastGame) {
+    auto journal = Open();
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->Name(), File("game.keys"));
+    EXPECT_EQ(journal->Read().text, std::nullopt);
+    ASSERT_EQ(journal->Begin("# head"), std::nullopt);
+    journal->Append("Up\n");
+    journal->Flush();
+    journal->Append("Space\n");
+    EXPECT_EQ(Contents(File("game.keys")), "# head\nUp\nSpace\n");
+    struct stat info {};
+    ASSERT_EQ(stat(folder_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "the folder made is the user's own";
+
+    journal->Finish();
+    EXPECT_FALSE(fs::exists(File("game.keys")));
+    EXPECT_EQ(Contents(File("last.keys")), "# head\nUp\nSpace\n");
+    journal->Append("Down\n");  // after the end nothing is written
+    EXPECT_FALSE(fs::exists(File("game.keys")));
+    EXPECT_TRUE(said_.empty());
+
+    // A new game over an unfinished one: the unfinished one is the last game.
+    ASSERT_EQ(journal->Begin("# head"), std::nullopt);
+    journal->Append("F1\n");
+    ASSERT_EQ(journal->Begin("# head"), std::nullopt);
+    EXPECT_EQ(Contents(File("last.keys")), "# head\nF1\n");
+    EXPECT_EQ(Contents(File("game.keys")), "# head\n");
+}
+
+TEST_F(JournalFileTest, OneProgramAtATimeHoldsTheJournal) {
+    auto first = Open();
+    ASSERT_TRUE(first);
+    auto second = FileJournal::Open(folder_, {});
+    ASSERT_TRUE(std::holds_alternative<std::string>(second));
+    EXPECT_EQ(std::get<std::string>(second),
+              "another chessboard is using the journal in " + folder_);
+    first.reset();
+    EXPECT_TRUE(Open());
+}
+
+TEST_F(JournalFileTest, AFolderThatCannotBeMadeIsSaidSo) {
+    Write((root_ / "plain").string(), "a file, not a folder");
+    auto opened = FileJournal::Open((root_ / "plain" / "chessboard").string(), {});
+    ASSERT_TRUE(std::holds_alternative<std::string>(opened));
+    EXPECT_EQ(std::get<std::string>(opened), "cannot make the journal folder " +
+                                                 (root_ / "plain").string() +
+                                                 "/chessboard: Not a directory");
+    opened = FileJournal::Open("relative/chessboard", {});
+    ASSERT_TRUE(std::holds_alternative<std::string>(opened));
+}
+
+TEST_F(JournalFileTest, TheFolderFollowsXdgStateHome) {
+    struct Case {
+        const char* state;
+        const char* home;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"/st", "/home/u", "/st/chessboard"},
+        {nullptr, "/home/u", "/home/u/.local/state/chessboard"},
+        {"", "/home/u", "/home/u/.local/state/chessboard"},
+        // A relative path is not a base folder: ignored.
+        {"rel/state", "/home/u", "/home/u/.local/state/chessboard"},
+    };
+    const char* saved_state = std::getenv("XDG_STATE_HOME");
+    const char* saved_home = std::getenv("HOME");
+    const std::string state_before = saved_state != nullptr ? saved_state : "";
+    const std::string home_before = saved_home != nullptr ? saved_home : "";
+    for (const Case& c : cases) {
+        if (c.state != nullptr) {
+            setenv("XDG_STATE_HOME", c.state, 1);
+        } else {
+            unsetenv("XDG_STATE_HOME");
+        }
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(FileJournal::DefaultFolder(), c.folder) << (c.state ? c.state : "(unset)");
+    }
+    if (saved_state != nullptr) {
+        setenv("XDG_STATE_HOME", state_before.c_str(), 1);
+    } else {
+        unsetenv("XDG_STATE_HOME");
+    }
+    if (saved_home != nullptr) {
+        setenv("HOME", home_before.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+}
+
+// Each kind of journal a start can find, and what the start makes of it:
+// the game resumed, the files left, the line said.
+TEST_F(JournalFileTest, StartingFromEachKindOfJournalFile) {
+    const std::string header = "# chessboard key journal";
+    struct Case {
+        std::string name;
+        std::function<void(const std::string& path)> make;  // makes game.keys
+        std::size_t resumed;                                // keys
+        std::optional<std::string> game_after;              // game.keys after the start
+        bool set_aside;                                     // game.keys.bad holds what was there
+        std::string message;                                // what is said, after the path
+    };
+    const auto text = [](std::string content) {
+        return [content](const std::string& path) { Write(path, content); };
+    };
+    const std::string whole = header + "\nDown\nDown\nDown\nSpace\n";
+    const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const Case cases[] = {
+        {"whole", text(whole), 4, whole, false, ""},
+        {"cut last token", text(whole + "Up\nDo"), 5, whole + "Up\n", false, ""},
+        {"cut after a token with no line end", text(whole + "Up"), 4, whole, false, ""},
+        {"empty", text(""), 0, "", false, ""},
+        {"unknown token", text(whole + "Rochade\nUp\n"), 0, header + "\n", true,
+         ": unknown key token \"Rochade\" (token 5, line 6, column 1); kept as "},
+        {"binary garbage", text(binary), 0, header + "\n", true,
+         ": unknown key token \"\\x89PNG\" (token 1, line 1, column 1); kept as "},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }, 0, header + "\n",
+         true, ": not a regular file; kept as "},
+        {"too large",
+         [](const std::string& path) {
+             Write(path, "");
+             fs::resize_file(path, FileJournal::kMaxBytes + 1);
+         },
+         0, header + "\n", true, ": too large for a journal (67108865 bytes); kept as "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        auto journal = Open();
+        ASSERT_TRUE(journal);
+        const std::string game = File("game.keys");
+        c.make(game);
+        const bool was_file = fs::is_regular_file(game);
+        const std::optional<std::string> before = was_file ? Contents(game) : std::nullopt;
+
+        const JournalStart start = StartJournal(*journal, false, header);
+        EXPECT_TRUE(start.journalled);
+        EXPECT_EQ(start.resume.size(), c.resumed);
+        EXPECT_EQ(Contents(game), c.game_after);
+        if (c.set_aside) {
+            ASSERT_EQ(start.messages.size(), 1u);
+            EXPECT_EQ(start.messages[0],
+                      game + c.message + File("game.keys.bad") + ", a new game starts");
+            if (was_file) {
+                EXPECT_EQ(Contents(File("game.keys.bad")), before) << "kept as it was";
+            } else {
+                EXPECT_TRUE(fs::is_directory(File("game.keys.bad")));
+            }
+        } else {
+            EXPECT_EQ(start.messages.size(), 0u);
+            EXPECT_FALSE(fs::exists(File("game.keys.bad")));
+        }
+        EXPECT_FALSE(fs::exists(File("last.keys"))) << "no game ended";
+    }
+}
+
+TEST_F(JournalFileTest, ABadJournalNeverReplacesOneSetAsideBefore) {
+    auto journal = Open();
+    ASSERT_TRUE(journal);
+    for (const char* bad : {"first\n", "second\n", "third\n"}) {
+        Write(File("game.keys"), bad);
+        StartJournal(*journal, false, "# h");
+    }
+    EXPECT_EQ(Contents(File("game.keys.bad")), "first\n");
+    EXPECT_EQ(Contents(File("game.keys.bad.2")), "second\n");
+    EXPECT_EQ(Contents(File("game.keys.bad.3")), "third\n");
+    EXPECT_EQ(Contents(File("game.keys")), "# h\n");
+}
+
+TEST_F(JournalFileTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
+    auto journal = Open();
+    ASSERT_TRUE(journal);
+    ASSERT_EQ(journal->Begin("# h"), std::nullopt);
+    // The disk fills up: the journal's descriptor now points at /dev/full.
+    const int full = open("/dev/full", O_WRONLY);
+    if (full < 0) GTEST_SKIP() << "no /dev/full here";
+    // The journal's own descriptor, found by its path.
+    bool swapped = false;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error) == fs::path(File("game.keys"))) {
+            const int fd = std::stoi(entry.path().filename().string());
+            ASSERT_GE(dup2(full, fd), 0);
+            swapped = true;
+        }
+    }
+    close(full);
+    ASSERT_TRUE(swapped);
+    journal->Append("Up\n");
+    journal->Append("Down\n");
+    journal->Flush();
+    EXPECT_FALSE(journal->writing());
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_EQ(said_[0], "cannot write " + File("game.keys") +
+                            ": No space left on device; the game goes on without a journal");
+}
+
+}  // namespace
+}  // namespace chess

@@ -1,0 +1,332 @@
+// The key journal's keyboard and its start: what is written when, and what a
+// journal read back gives.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "control/journal.h"
+#include "control/main_loop.h"
+#include "control/pointer.h"
+#include "model/game.h"
+#include "platform/input_chain.h"
+#include "platform/journal_store.h"
+#include "platform/scripted_input.h"
+#include "platform/scripted_keyboard.h"
+#include "replay/key_script.h"
+#include "replay/replay.h"
+#include "tests/game_fixture.h"
+
+namespace chess {
+namespace {
+
+// A journal in memory that logs what it is asked to do.
+class MemoryStore final : public JournalStore {
+public:
+    std::optional<std::string> text;     // the journal there is
+    std::optional<std::string> problem;  // why it cannot be read
+    bool can_set_aside = true;
+    bool can_write = true;
+    std::vector<std::string> calls;  // "Begin", "Continue 12", "Flush", "Finish", "SetAside"
+    std::string written;             // the journal as it stands
+
+    std::string Name() const override { return "mem/game.keys"; }
+    Existing Read() override { return {text, problem}; }
+    std::optional<std::string> SetAside() override {
+        calls.push_back("SetAside");
+        if (!can_set_aside) return std::nullopt;
+        text.reset();
+        problem.reset();
+        return "mem/game.keys.bad";
+    }
+    std::optional<std::string> Begin(std::string_view header) override {
+        calls.push_back("Begin");
+        if (!can_write) return std::string("mem is read-only");
+        written = std::string(header) + "\n";
+        return std::nullopt;
+    }
+    std::optional<std::string> Continue(std::size_t size) override {
+        calls.push_back("Continue " + std::to_string(size));
+        if (!can_write) return std::string("mem is read-only");
+        written = text->substr(0, size);
+        return std::nullopt;
+    }
+    void Append(std::string_view line) override { written += line; }
+    void Flush() override { calls.push_back("Flush after " + LastLine()); }
+    void Finish() override { calls.push_back("Finish"); }
+
+private:
+    std::string LastLine() const {
+        const std::size_t end = written.size() - 1;
+        const std::size_t start = written.rfind('\n', end - 1);
+        return written.substr(start == std::string::npos ? 0 : start + 1, end - start - 1);
+    }
+};
+
+// White's pawn of column 1 walks up to row 1 while Black's of column 8 walks
+// down; the last Space puts the pawn down for promotion.
+constexpr std::string_view kToPromotion =
+    "F2 Down Down Down Left Left Left Space Up Up Space "
+    "Up Up Up Right Right Right Right Right Right Right Space Down Space "
+    "Down Down Left Left Left Left Left Left Left Space Up Space "
+    "Up Right Right Right Right Right Right Right Space Down Space "
+    "Left Left Left Left Left Left Left Space Up Space "
+    "Down Right Right Right Right Right Right Right Space Down Space "
+    "Up Up Left Left Left Left Left Left Left Space Up Right Space "
+    "Down Down Down Right Right Right Right Right Right Space Down Space "
+    "Up Up Up Up Left Left Left Left Left Left Space Up Left Space";
+
+std::vector<std::string> Tokens(std::string_view script) {
+    auto parsed = ParseKeyScript(script);
+    return std::get<KeyScript>(parsed).tokens;
+}
+
+// A game played through the journal's keyboard, from start-up until its
+// keys run out or it exits.
+struct JournalledGame {
+    explicit JournalledGame(std::string_view script, JournalStore* store)
+        : live(test::KeysFromScript(script)), keyboard(live), game(screen, keyboard) {
+        keyboard.Attach(game);
+        keyboard.SetStore(store);
+    }
+    void Play() {
+        try {
+            MainLoop(game);
+        } catch (const KeysExhausted&) {
+        } catch (const ProgramExit&) {
+        }
+    }
+    Screen screen;
+    ScriptedKeyboard live;
+    JournalKeyboard keyboard;
+    Game game;
+};
+
+TEST(JournalTest, EveryKeyReadIsOneLineAndPutDownsAreMadeDurable) {
+    MemoryStore store;
+    ASSERT_EQ(StartJournal(store, false, "# header").messages.size(), 0u);
+    // Unknown keys are read too (and journalled); the promotion wait drops
+    // q and Up before Q chooses.
+    const std::string script = std::string(kToPromotion) + " q Up Q F3 x Space";
+    JournalledGame played(script, &store);
+    played.Play();
+
+    std::string expected = "# header\n";
+    for (const std::string& token : Tokens(script))
+        expected += token + "\n";
+    EXPECT_EQ(store.written, expected);
+    // Flushed on each of the nine put-downs (not the pick-ups), on the
+    // promotion letters, and nowhere else.
+    std::vector<std::string> flushes;
+    for (const std::string& call : store.calls) {
+        if (call.rfind("Flush", 0) == 0) flushes.push_back(call);
+    }
+    std::vector<std::string> want(9, "Flush after Space");
+    want.push_back("Flush after Q");
+    EXPECT_EQ(flushes, want);
+
+    // The journal replays to the same game.
+    auto read = ReadJournal(store.written);
+    ASSERT_TRUE(std::holds_alternative<JournalKeys>(read)) << std::get<std::string>(read);
+    EXPECT_EQ(std::get<JournalKeys>(read).keys, test::KeysFromScript(script));
+    ReplaySession replay(std::get<KeyScript>(ParseKeyScript(store.written)));
+    replay.Run();
+    EXPECT_TRUE(replay.screen().picture() == played.screen.picture());
+}
+
+TEST(JournalTest, ResumedKeysAreNotWrittenAgainAndTheLiveKeyboardWaits) {
+    MemoryStore store;
+    store.text = "# header\nDown\nDown\nDown\nSpace\n";
+    const JournalStart start = StartJournal(store, false, "# header");
+    EXPECT_EQ(store.calls, std::vector<std::string>{"Continue 30"});
+    ASSERT_EQ(start.resume.size(), 4u);
+
+    // Two live keys: the put-down of the pawn picked up in the journal.
+    JournalledGame played("Up Space", &store);
+    played.keyboard.Resume(start.resume);
+    std::vector<std::size_t> live_read_while_fed;
+    played.live.SetReadHook([&](std::size_t index) {
+        if (played.keyboard.resuming()) live_read_while_fed.push_back(index);
+    });
+    played.Play();
+    EXPECT_TRUE(live_read_while_fed.empty());
+    EXPECT_EQ(played.live.keys_read(), 2u);
+    EXPECT_EQ(store.written, "# header\nDown\nDown\nDown\nSpace\nUp\nSpace\n");
+    EXPECT_EQ(store.calls.back(), "Flush after Space");
+    EXPECT_EQ(played.game.state.SideToMove, 0) << "the pawn moved: Black to move";
+}
+
+TEST(JournalTest, AScriptAndClicksAreJournalledAsTheKeysTheGameReads) {
+    MemoryStore store;
+    StartJournal(store, true, "# header");
+    // A script played first, then the player's input, through the pointer
+    // keyboard: a click on (7, 4), White's pawn, is the cursor keys to it
+    // and Space; one on the far side of the picture is nothing at all.
+    auto script = std::get<KeyScript>(ParseKeyScript("F2 Click:150,270 Click:600,340"));
+    ScriptedInput typed(std::get<KeyScript>(ParseKeyScript("Up Space")).inputs);
+    ChainedInput input(std::move(script.inputs), typed);
+    PointerKeyboard pointer(input);
+    JournalKeyboard keyboard(pointer);
+    keyboard.SetStore(&store);
+    Screen screen;
+    Game game(screen, keyboard);
+    pointer.Attach(game);
+    keyboard.Attach(game);
+    try {
+        MainLoop(game);
+    } catch (const KeysExhausted&) {
+    }
+    EXPECT_EQ(store.written, "# header\nF2\nDown\nDown\nDown\nSpace\nUp\nSpace\n");
+    EXPECT_EQ(game.state.SideToMove, 0) << "the pawn moved: Black to move";
+}
+
+TEST(JournalTest, ClosingFinishesOnlyAGameThatEndedByEscEsc) {
+    struct Case {
+        std::string_view script;
+        std::string last_call;
+    };
+    const Case cases[] = {
+        {"Esc Esc", "Finish"},
+        {"Esc", "Flush after Esc"},                     // killed at the exit question
+        {"Esc Up", "Flush after Up"},                   // the question answered "no"
+        {kToPromotion, "Flush after Space"},            // in the promotion wait
+        {"Down Down Down Space", "Flush after Space"},  // a piece in hand
+    };
+    for (const Case& c : cases) {
+        MemoryStore store;
+        StartJournal(store, true, "# header");
+        JournalledGame played(c.script, &store);
+        played.Play();
+        store.calls.clear();
+        played.keyboard.Close();
+        ASSERT_EQ(store.calls.size(), 1u) << c.script;
+        EXPECT_EQ(store.calls.back(), c.last_call) << c.script;
+    }
+}
+
+TEST(JournalTest, TokensOfEveryKeyTheGameCanReadReadBackToTheKey) {
+    std::vector<std::string> keys;
+    for (const NamedKey& named : kNamedKeys)
+        keys.push_back(named.KeyString());
+    for (char c = '!'; c <= '~'; ++c)
+        keys.emplace_back(1, c);
+    for (const std::string& key : keys) {
+        const std::string token = JournalToken(key);
+        if (key == "#") {
+            // No token of its own; F3 does the same in every wait.
+            EXPECT_EQ(token, "F3");
+            continue;
+        }
+        EXPECT_EQ(KeyForToken(token), key) << token;
+    }
+}
+
+TEST(JournalTest, StartingFromEachKindOfJournal) {
+    struct Case {
+        std::string name;
+        std::optional<std::string> text;
+        std::optional<std::string> problem;
+        bool new_game;
+        std::vector<std::string> resume;  // as tokens
+        std::vector<std::string> calls;
+        std::string message;  // empty: none
+    };
+    const std::string header = "# chessboard key journal\n";
+    const Case cases[] = {
+        {"none", std::nullopt, std::nullopt, false, {}, {"Begin"}, ""},
+        {"empty", "", std::nullopt, false, {}, {"Continue 0"}, ""},
+        {"whole", header + "Up\nF10\n", std::nullopt, false, {"Up", "F10"}, {"Continue 32"}, ""},
+        {"cut last token", header + "Up\nF1", std::nullopt, false, {"Up"}, {"Continue 28"}, ""},
+        {"cut unknown token",
+         header + "Up\nBana",
+         std::nullopt,
+         false,
+         {"Up"},
+         {"Continue 28"},
+         ""},
+        {"cut header", "# chessb", std::nullopt, false, {}, {"Continue 2"}, ""},
+        {"new game", header + "Up\n", std::nullopt, true, {}, {"Begin"}, ""},
+        {"unknown token",
+         header + "Up\nBanana\nDown\n",
+         std::nullopt,
+         false,
+         {},
+         {"SetAside", "Begin"},
+         "mem/game.keys: unknown key token \"Banana\" (token 2, line 3, column 1); kept as "
+         "mem/game.keys.bad, a new game starts"},
+        {"binary garbage",
+         std::string("\x7f"
+                     "ELF\x02\x01\x00\x00\n",
+                     9),
+         std::nullopt,
+         false,
+         {},
+         {"SetAside", "Begin"},
+         "mem/game.keys: unknown key token \"\\x7FELF\\x02\\x01\\x00\\x00\" (token 1, line 1, "
+         "column 1); kept as mem/game.keys.bad, a new game starts"},
+        {"a press token",
+         header + "Up\nClick:10,10\n",
+         std::nullopt,
+         false,
+         {},
+         {"SetAside", "Begin"},
+         "mem/game.keys: press token \"Click:10,10\" (token 2) where a journal holds keys "
+         "only; kept as mem/game.keys.bad, a new game starts"},
+        {"unreadable",
+         std::nullopt,
+         "Permission denied",
+         false,
+         {},
+         {"SetAside", "Begin"},
+         "mem/game.keys: Permission denied; kept as mem/game.keys.bad, a new game starts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryStore store;
+        store.text = c.text;
+        store.problem = c.problem;
+        const JournalStart start = StartJournal(store, c.new_game, "# h");
+        std::vector<std::string> resumed;
+        for (const std::string& key : start.resume)
+            resumed.push_back(JournalToken(key));
+        EXPECT_EQ(resumed, c.resume);
+        EXPECT_EQ(store.calls, c.calls);
+        EXPECT_TRUE(start.journalled);
+        EXPECT_EQ(start.messages.size(), c.message.empty() ? 0u : 1u);
+        if (!c.message.empty() && !start.messages.empty()) {
+            EXPECT_EQ(start.messages[0], c.message);
+        }
+    }
+}
+
+TEST(JournalTest, AStoreThatCannotBeWrittenLeavesTheGameUnjournalledAndSaysSoOnce) {
+    {
+        MemoryStore store;
+        store.can_write = false;
+        const JournalStart start = StartJournal(store, false, "# h");
+        EXPECT_FALSE(start.journalled);
+        EXPECT_EQ(start.messages,
+                  std::vector<std::string>{"mem is read-only; this game is not journalled"});
+    }
+    {
+        // A bad journal that cannot be moved aside is left as it is.
+        MemoryStore store;
+        store.text = "Banana\n";
+        store.can_set_aside = false;
+        const JournalStart start = StartJournal(store, false, "# h");
+        EXPECT_FALSE(start.journalled);
+        EXPECT_EQ(store.calls, std::vector<std::string>{"SetAside"});
+        EXPECT_EQ(start.messages,
+                  std::vector<std::string>{"mem/game.keys: unknown key token \"Banana\" (token 1, "
+                                           "line 1, column 1), and it cannot be moved aside; this "
+                                           "game is not journalled"});
+        EXPECT_EQ(store.text, "Banana\n");
+    }
+}
+
+}  // namespace
+}  // namespace chess
