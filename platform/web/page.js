@@ -147,6 +147,34 @@ var chessPage = (function () {
   // Sized before the first paint, without holding up the game's start.
   requestAnimationFrame(fit);
 
+  var warnedOfStorage = false;
+  function storageWarning(error) {
+    if (warnedOfStorage) return;
+    warnedOfStorage = true;
+    console.warn('chessboard: the browser keeps no journal of this game: ' + error);
+  }
+  function storageGet(name) {
+    try {
+      return window.localStorage.getItem(name);
+    } catch (error) {
+      storageWarning(error);
+      return null;
+    }
+  }
+
+  // The keys of the game being played (or else of the last one) as a key
+  // file that the replay tool and the desktop window's --keys-file read.
+  document.getElementById('download').addEventListener('click', function () {
+    var text = storageGet('chessboard.journal') || storageGet('chessboard.last') || '';
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = 'chessboard.keys';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+  });
+
   var page = {
     frames: 0,
     firstFrameMs: -1,
@@ -171,6 +199,31 @@ var chessPage = (function () {
         settledWaiters = [];
         waiters.forEach(function (settle) { settle(); });
       });
+    },
+    // The key journal's storage. A browser that keeps no storage for the
+    // page (switched off, or full) gets nothing kept, and says so once.
+    storageLength: function (name) {
+      var value = storageGet(name);
+      return value === null ? -1 : lengthBytesUTF8(value);
+    },
+    storageCopy: function (name, out, size) {
+      stringToUTF8(storageGet(name) || '', out, size);
+    },
+    storageSet: function (name, value) {
+      try {
+        window.localStorage.setItem(name, value);
+        return true;
+      } catch (error) {
+        storageWarning(error);
+        return false;
+      }
+    },
+    storageRemove: function (name) {
+      try {
+        window.localStorage.removeItem(name);
+      } catch (error) {
+        storageWarning(error);
+      }
     },
     // Resolves once the game has done all it can with the events so far and
     // waits for the next one (for tests and benchmarks).

@@ -80,8 +80,11 @@ async function type(page, tokens) {
   }
 }
 
+// Each tab in a browser context of its own: its own storage, so no tab
+// resumes another's journal.
 async function openTab(browser, url, options = {}) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.setViewport({ width: 1000, height: 760, hasTouch: !!options.touch });
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -89,10 +92,14 @@ async function openTab(browser, url, options = {}) {
     if (message.type() === 'error') errors.push(message.text());
   });
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.chessPage && window.chessPage.frames > 0);
-  await settled(page);
+  await firstFrame(page);
   page.chessErrors = errors;
   return page;
+}
+
+async function firstFrame(page) {
+  await page.waitForFunction(() => window.chessPage && window.chessPage.frames > 0);
+  await settled(page);
 }
 
 async function canvasPixels(page) {
@@ -200,7 +207,7 @@ async function fullGame(browser, url) {
   await expectReplayPicture(page, `${name}: the next game`, []);
   await expectStatus(page, `${name}: the next game`, 'White to move');
   await expectNoErrors(page, name);
-  await page.close();
+  await page.browserContext().close();
 }
 
 // Short games from a fresh tab, compared with the replay at each step.
@@ -241,7 +248,7 @@ async function shortCases(browser, url) {
       if (step.status) await expectStatus(page, `${testCase.name}, step ${index + 1}`, step.status);
     }
     await expectNoErrors(page, testCase.name);
-    await page.close();
+    await page.browserContext().close();
   }
 }
 
@@ -272,7 +279,7 @@ async function typeAhead(browser, url) {
   await settled(page);
   await expectReplayPicture(page, `${name}: browser repeat dropped`, [...kept, 'Right']);
   await expectNoErrors(page, name);
-  await page.close();
+  await page.browserContext().close();
 }
 
 // F12 turns the picture to the 4:3 of a monitor and back; F11 asks for
@@ -297,7 +304,7 @@ async function tabKeys(browser, url) {
   await settled(page);
   await expectReplayPicture(page, `${name}: the game saw none of them`, []);
   await expectNoErrors(page, name);
-  await page.close();
+  await page.browserContext().close();
 }
 
 // The on-screen keys pressed by touch, a promotion among them, and a tap on
@@ -325,7 +332,7 @@ async function touchKeys(browser, url) {
   await settled(page);
   await expectReplayPicture(page, `${name}: a tap starts the next game`, []);
   await expectNoErrors(page, name);
-  await page.close();
+  await page.browserContext().close();
 }
 
 // Presses on the canvas, by touch and by mouse, in picture pixels: each step
@@ -369,8 +376,72 @@ async function pointerPresses(browser, url) {
         kPressSteps.slice(0, index + 1));
     }
     await expectNoErrors(page, name);
-    await page.close();
+    await page.browserContext().close();
   }
+}
+
+// The key journal in the browser's storage: a reload comes back where the
+// game was, showing no frame before it is there; the journal is a key file
+// the replay tool plays to the same picture, and the Keys button downloads
+// it. Esc Esc ends it: the next reload starts a new game, and the game left
+// is the last one.
+async function journal(browser, url) {
+  const name = 'journal';
+  const page = await openTab(browser, url, { touch: true });
+  const tokens = 'Down Down Down Space Up Up Space F2 Up Up Up Right Space'.split(' ');
+  await type(page, tokens);
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  // A tap on Black's pawn's target square (4,5): journalled as the keys it is.
+  await page.touchscreen.tap(rect[0] + 180.25 * rect[2] / 640, rect[1] + 140.25 * rect[3] / 350);
+  await settled(page);
+  const played = [...tokens, 'Click:180,140'];
+  await expectReplayPicture(page, `${name}: played`, played);
+
+  await page.reload({ waitUntil: 'load' });
+  await firstFrame(page);
+  await expectReplayPicture(page, `${name}: after a reload`, played);
+  const frames = await page.evaluate(() => window.chessPage.frames);
+  if (frames !== 1) fail(name, `${frames} frames shown while resuming, want 1`);
+  await expectStatus(page, `${name}: after a reload`, 'White to move');
+
+  const text = await page.evaluate(() => localStorage.getItem('chessboard.journal'));
+  if (!/^# chessboard \S+ key journal\n/.test(text || '')) {
+    fail(name, `journal text ${JSON.stringify(text)}`);
+  }
+  const file = path.join(work, 'journal.keys');
+  fs.writeFileSync(file, text || '');
+  const replayed = path.join(work, 'journal.png');
+  execFileSync(replay, ['--keys-file', file, '--screen', replayed]);
+  await expectPicture(page, `${name}: the journal replayed`, decodePalettePng(fs.readFileSync(replayed)));
+
+  const downloaded = await page.evaluate(async () => {
+    let blob = null;
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (object) => { blob = object; return create(object); };
+    document.getElementById('download').click();
+    URL.createObjectURL = create;
+    return blob === null ? null : blob.text();
+  });
+  if (downloaded !== text) fail(name, `the Keys button gives ${JSON.stringify(downloaded)}`);
+
+  await type(page, ['Esc', 'Esc']);
+  await expectPicture(page, `${name}: left`, kBlankTextScreen);
+  await page.reload({ waitUntil: 'load' });
+  await firstFrame(page);
+  await expectReplayPicture(page, `${name}: a new game after Esc Esc`, []);
+  const stored = await page.evaluate(() => [localStorage.getItem('chessboard.last'),
+    localStorage.getItem('chessboard.journal')]);
+  if (!stored[0] || !stored[0].startsWith(text) || !/Esc\nEsc\n$/.test(stored[0])) {
+    fail(name, `the last game is ${JSON.stringify(stored[0])}`);
+  }
+  if (!/^# chessboard \S+ key journal\n$/.test(stored[1] || '')) {
+    fail(name, `the new game's journal is ${JSON.stringify(stored[1])}`);
+  }
+  await expectNoErrors(page, name);
+  await page.browserContext().close();
 }
 
 async function expectNoErrors(page, name) {
@@ -393,6 +464,7 @@ try {
   await tabKeys(browser, url);
   await touchKeys(browser, url);
   await pointerPresses(browser, url);
+  await journal(browser, url);
 } catch (error) {
   fail('driver', error.stack || String(error));
 } finally {
