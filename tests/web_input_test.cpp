@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/text_picture.h"
+#include "platform/touch.h"
 #include "platform/web/canvas_frame.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/key_queue.h"
@@ -151,6 +152,36 @@ TEST(KeyQueueTest, HeldKeysRepeatByTheTypematicNotByTheBrowser) {
     queue.KeyDown("ArrowUp", "ArrowUp", 0, false, 4000);
     queue.KeyDown("Shift", "ShiftLeft", kDomShift, false, 4100);
     EXPECT_FALSE(queue.NextDueMs().has_value());
+}
+
+TEST(KeyQueueTest, FingersTapOrHoldInOrderWithTheKeys) {
+    KeyQueue queue;
+    queue.TouchDown(7, PicturePixel{100, 60}, 1000);
+    EXPECT_EQ(queue.NextDueMs(), 1000u + TouchPresses::kLongPressMs);
+    queue.KeyDown("ArrowUp", "ArrowUp", 0, false, 1100);  // takes the earlier due time
+    EXPECT_EQ(queue.NextDueMs(), 1000u + TouchPresses::kLongPressMs);
+    queue.KeyUp("ArrowUp");
+    queue.TouchUp(7, 1200);
+    EXPECT_FALSE(queue.NextDueMs().has_value());
+    EXPECT_EQ(Drain(queue, 1200),
+              (std::vector<Input>{ExtendedKey(kUpCode), PointerPress{100, 60, false}}));
+
+    // Held: the secondary press comes when it is due, and the lift adds none.
+    queue.TouchDown(8, PicturePixel{5, 6}, 2000);
+    EXPECT_TRUE(IsNothing(queue.Take(2499)));
+    EXPECT_EQ(queue.Take(2500), (Input{PointerPress{5, 6, true}}));
+    queue.TouchUp(8, 2600);
+    EXPECT_TRUE(IsNothing(queue.Take(2600)));
+
+    // Off the picture, or cancelled: no press.
+    queue.TouchDown(9, std::nullopt, 3000);
+    queue.TouchUp(9, 3100);
+    queue.TouchDown(10, PicturePixel{5, 6}, 4000);
+    queue.TouchCancel();
+    queue.TouchUp(10, 4100);
+    queue.TouchDown(11, PicturePixel{5, 6}, 5000);
+    queue.Blur();
+    EXPECT_TRUE(IsNothing(queue.Take(9000)));
 }
 
 TEST(CanvasFrameTest, HandsOverOnlyTheBandOfChangedRowsThroughThePalette) {

@@ -1,5 +1,6 @@
 #include "platform/web/key_queue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace chess::web {
@@ -51,7 +52,28 @@ void KeyQueue::Push(Input input) {
     if (inputs_.size() < kBufferKeys) inputs_.push_back(std::move(input));
 }
 
+void KeyQueue::TouchDown(std::int64_t finger, std::optional<PicturePixel> at,
+                         std::uint64_t now_ms) {
+    touch_.Down(finger, at, now_ms);
+}
+
+void KeyQueue::TouchMove(std::int64_t finger, std::optional<PicturePixel> at) {
+    touch_.Move(finger, at);
+}
+
+void KeyQueue::TouchUp(std::int64_t finger, std::uint64_t now_ms) {
+    if (const auto press = touch_.Up(finger, now_ms)) Push(*press);
+}
+
+std::optional<std::uint64_t> KeyQueue::NextDueMs() const {
+    const auto key = typematic_.NextDueMs();
+    const auto touch = touch_.NextDueMs();
+    if (key && touch) return std::min(*key, *touch);
+    return key ? key : touch;
+}
+
 Input KeyQueue::Take(std::uint64_t now_ms) {
+    if (const auto press = touch_.Take(now_ms)) Push(*press);
     if (inputs_.empty()) return typematic_.Take(now_ms);
     Input input = std::move(inputs_.front());
     inputs_.pop_front();

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/pointer.h"
+#include "platform/touch.h"
 #include "platform/typematic.h"
 #include "platform/web/dom_keys.h"
 
@@ -35,12 +36,23 @@ public:
                       std::uint64_t now_ms);
     void KeyUp(std::string_view code);
     // The page lost the focus: no key is known to be down any more.
-    void Blur() { typematic_.Stop(); }
+    void Blur() {
+        typematic_.Stop();
+        touch_.Stop();
+    }
 
     // An on-screen key went down or up; named as in the table of named keys,
     // or by its one printable character. Returns whether it is a key.
     bool PressNamed(std::string_view name, std::uint64_t now_ms);
     void ReleaseNamed(std::string_view name);
+
+    // A finger on the canvas, at a picture pixel (nothing off the picture):
+    // a tap is a press, a finger held half a second a secondary press, as
+    // on the desktop's touch screens.
+    void TouchDown(std::int64_t finger, std::optional<PicturePixel> at, std::uint64_t now_ms);
+    void TouchMove(std::int64_t finger, std::optional<PicturePixel> at);
+    void TouchUp(std::int64_t finger, std::uint64_t now_ms);
+    void TouchCancel() { touch_.Stop(); }
 
     // A key string or a press, after those made before it. Dropped when the
     // buffer is full.
@@ -49,13 +61,15 @@ public:
     // The next key or press made ahead, else the repeat if one is due, else
     // the empty key string.
     Input Take(std::uint64_t now_ms);
-    // When the held key repeats next, if one is held.
-    std::optional<std::uint64_t> NextDueMs() const { return typematic_.NextDueMs(); }
+    // When the held key repeats next, or a finger held down becomes a long
+    // press, whichever comes first; nothing while neither may.
+    std::optional<std::uint64_t> NextDueMs() const;
     bool empty() const { return inputs_.empty(); }
 
 private:
     std::deque<Input> inputs_;
     Typematic typematic_;
+    TouchPresses touch_;
 };
 
 }  // namespace chess::web

@@ -102,47 +102,32 @@ var chessPage = (function () {
   document.getElementById('look').addEventListener('click', toggleLook);
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   // Presses on the canvas, in picture pixels. A mouse's right button is the
-  // secondary press; on a touch screen, a finger held for half a second.
-  var kLongPressMs = 500;
-  var touchTimer = 0;
-  var touchPoint = null;
+  // secondary press. A finger goes to the game's side, which tells a tap
+  // from a finger held down, as on the desktop's touch screens.
   function picturePoint(event) {
     var rect = canvas.getBoundingClientRect();
     var x = Math.floor((event.clientX - rect.left) * W / rect.width);
     var y = Math.floor((event.clientY - rect.top) * H / rect.height);
-    if (x < 0 || y < 0 || x >= W || y >= H) return null;
+    if (x < 0 || y < 0 || x >= W || y >= H) return [-1, -1];
     return [x, y];
   }
-  function press(point, secondary) {
-    _chess_pointer(point[0], point[1], secondary ? 1 : 0);
+  function finger(what, event) {
+    if (event.pointerType === 'mouse') return;
+    var point = picturePoint(event);
+    _chess_touch(what, event.pointerId, point[0], point[1]);
     notify();
   }
   canvas.addEventListener('pointerdown', function (event) {
     event.preventDefault();
+    if (event.pointerType !== 'mouse') return finger(0, event);
     var point = picturePoint(event);
-    if (point === null) return;
-    if (event.pointerType === 'mouse') {
-      if (event.button === 0 || event.button === 2) press(point, event.button === 2);
-      return;
-    }
-    clearTimeout(touchTimer);
-    touchPoint = point;
-    touchTimer = setTimeout(function () {
-      if (touchPoint === null) return;
-      press(touchPoint, true);
-      touchPoint = null;
-    }, kLongPressMs);
+    if (point[0] < 0 || (event.button !== 0 && event.button !== 2)) return;
+    _chess_pointer(point[0], point[1], event.button === 2 ? 1 : 0);
+    notify();
   });
-  canvas.addEventListener('pointerup', function (event) {
-    if (event.pointerType === 'mouse' || touchPoint === null) return;
-    clearTimeout(touchTimer);
-    press(touchPoint, false);
-    touchPoint = null;
-  });
-  canvas.addEventListener('pointercancel', function () {
-    clearTimeout(touchTimer);
-    touchPoint = null;
-  });
+  canvas.addEventListener('pointermove', function (event) { finger(1, event); });
+  canvas.addEventListener('pointerup', function (event) { finger(2, event); });
+  canvas.addEventListener('pointercancel', function (event) { finger(3, event); });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   // Sized before the first paint, without holding up the game's start.
   requestAnimationFrame(fit);

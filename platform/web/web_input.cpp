@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "platform/keys.h"
@@ -70,7 +71,35 @@ EMSCRIPTEN_KEEPALIVE int chess_press(int down) {
     return g_input->queue().PressNamed(g_text[0], NowMs()) ? 1 : 0;
 }
 
-// A press on the canvas, in picture pixels.
+// A finger on the canvas: 0 down, 1 moved, 2 lifted, 3 cancelled; at picture
+// pixel (x, y), or off the picture when x is negative.
+EMSCRIPTEN_KEEPALIVE void chess_touch(int what, double finger, int x, int y) {
+    if (g_input == nullptr) return;
+    chess::web::KeyQueue& queue = g_input->queue();
+    const auto id = static_cast<std::int64_t>(finger);
+    std::optional<chess::PicturePixel> at;
+    if (x >= 0 && y >= 0) at = chess::PicturePixel{x, y};
+    switch (what) {
+        case 0:
+            if (g_input->OnTextScreen()) {
+                g_input->Press(chess::PointerPress{x, y, false});
+            } else {
+                queue.TouchDown(id, at, NowMs());
+            }
+            break;
+        case 1:
+            queue.TouchMove(id, at);
+            break;
+        case 2:
+            queue.TouchUp(id, NowMs());
+            break;
+        default:
+            queue.TouchCancel();
+            break;
+    }
+}
+
+// A mouse press on the canvas, in picture pixels.
 EMSCRIPTEN_KEEPALIVE void chess_pointer(int x, int y, int secondary) {
     if (g_input != nullptr) g_input->Press(chess::PointerPress{x, y, secondary != 0});
 }
@@ -111,8 +140,12 @@ void WebInput::Present() {
     }
 }
 
+bool WebInput::OnTextScreen() const {
+    return screen_ != nullptr && screen_->mode() == ScreenMode::TextMode;
+}
+
 void WebInput::Press(PointerPress press) {
-    if (screen_ != nullptr && screen_->mode() == ScreenMode::TextMode) {
+    if (OnTextScreen()) {
         queue_.Push(std::string(1, kSpaceChar));
     } else {
         queue_.Push(press);

@@ -36,6 +36,8 @@ public:
     // A press on the canvas, in picture pixels. On the text screen a game
     // has left, any press starts the next game, as any key does.
     void Press(PointerPress press);
+    // Whether the text screen of a game left is showing.
+    bool OnTextScreen() const;
 
 private:
     void Present();
