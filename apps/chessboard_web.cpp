@@ -2,7 +2,6 @@
 // after another. Every key is journalled in the browser's storage, so that a
 // reload comes back where the game was. Leaving a game (Esc Esc) shows the
 // text screen it leaves until a key or a tap starts the next one.
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,9 +32,8 @@ std::string StatusLine(const chess::Game& game) {
     return std::string(chess::WindowTitle(game.state, game.phase));
 }
 
-// In the browser's console.
 void Say(const std::string& line) {
-    std::fprintf(stderr, "chessboard: %s\n", line.c_str());
+    chess::web::SayInConsole("chessboard: " + line);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "replay/key_script.h"
 
 #include <array>
-#include <cstdio>
 #include <utility>
 
 #include "platform/keys.h"
@@ -66,9 +65,12 @@ std::string Describe(const KeyScriptError& error) {
         if (IsPrintable(c) && c != '"' && c != '\\') {
             shown += c;
         } else {
-            std::array<char, 8> hex{};
-            std::snprintf(hex.data(), hex.size(), "\\x%02X", static_cast<unsigned char>(c));
-            shown += hex.data();
+            // \xHH by hand: no printf in the browser's build for one byte.
+            constexpr char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
         }
     }
     return "unknown key token \"" + shown + "\" (token " + std::to_string(error.token_number) +

@@ -28,6 +28,10 @@ EM_JS(void, chess_set_status, (const char* text), {
     chessPage.setStatus(UTF8ToString(text));
 });
 
+EM_JS(void, chess_console_warn, (const char* text), {
+    console.warn(UTF8ToString(text));
+});
+
 // Suspends the game until the page's next event, or for timeout_ms when that
 // is not negative.
 EM_ASYNC_JS(void, chess_wait_for_event, (int timeout_ms), {
@@ -107,6 +111,10 @@ EMSCRIPTEN_KEEPALIVE void chess_pointer(int x, int y, int secondary) {
 }  // extern "C"
 
 namespace chess::web {
+
+void SayInConsole(const std::string& line) {
+    chess_console_warn(line.c_str());
+}
 
 WebInput::WebInput() {
     g_input = this;

@@ -16,6 +16,9 @@
 
 namespace chess::web {
 
+// A line in the browser's console, as a warning.
+void SayInConsole(const std::string& line);
+
 class WebInput final : public InputSource {
 public:
     using StatusText = std::function<std::string()>;
