@@ -30,6 +30,7 @@
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/x11_errors.h"
+#include "replay/journal_reader.h"
 #include "replay/key_script.h"
 
 namespace {
@@ -102,41 +103,15 @@ int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> scrip
     chess::sdl::GameWindow window;
     chess::sdl::SdlKeyboard window_input(screen, window);
     // A key script plays first, as if typed: its presses become keys too.
-    chess::ChainedInput input(script, window_input);
+    chess::ChainedInput input(std::move(script), window_input);
     chess::PointerKeyboard pointer(input);
     chess::JournalKeyboard keyboard(pointer);
     if (start.journalled) keyboard.SetStore(journal.get());
     keyboard.Resume(std::move(start.resume));
 
-    for (;;) {
-        chess::Game game(screen, keyboard);
-        pointer.Attach(game);
-        keyboard.Attach(game);
-        try {
-            chess::MainLoop(game);
-        } catch (const chess::ProgramExit& exit) {
-            if (game.phase == chess::Phase::Exited && keyboard.last_key_resumed()) {
-                // The journal holds a game that ended by Esc Esc: it is the
-                // last game, and this one starts anew.
-                keyboard.StopResuming();
-                keyboard.Close();
-                keyboard.SetStore(nullptr);
-                if (journal) {
-                    if (const auto error = journal->Begin(kJournalHeader)) {
-                        Say(*error + "; this game is not journalled");
-                    } else {
-                        keyboard.SetStore(journal.get());
-                    }
-                }
-                continue;
-            }
-            keyboard.Close();
-            return exit.status;
-        } catch (...) {
-            keyboard.Close();
-            throw;
-        }
-    }
+    return chess::PlayJournalled(
+        screen, keyboard, start.journalled ? journal.get() : nullptr, kJournalHeader,
+        [&pointer](const chess::Game& game) { pointer.Attach(game); }, Say);
 }
 
 }  // namespace

@@ -2,16 +2,12 @@
 
 #include <utility>
 
+#include "control/main_loop.h"
 #include "platform/keys.h"
-#include "replay/key_script.h"
 
 namespace chess {
 
 namespace {
-
-constexpr bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 bool IsPromotionLetter(std::string_view key) {
     return key == "Q" || key == "H" || key == "E" || key == "F";
@@ -23,30 +19,6 @@ std::string JournalToken(std::string_view key) {
     std::string name = KeyName(key);
     if (name.empty()) return "F3";
     return name;
-}
-
-std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
-    std::size_t size = text.size();
-    if (size > 0 && !IsSpace(text[size - 1])) {
-        // Cut mid-write: the partial last token (or comment) goes.
-        while (size > 0 && !IsSpace(text[size - 1]))
-            --size;
-    }
-    auto parsed = ParseKeyScript(text.substr(0, size));
-    if (const auto* error = std::get_if<KeyScriptError>(&parsed)) return Describe(*error);
-    KeyScript& script = std::get<KeyScript>(parsed);
-    JournalKeys journal;
-    journal.size = size;
-    journal.keys.reserve(script.inputs.size());
-    for (std::size_t i = 0; i < script.inputs.size(); ++i) {
-        auto* key = std::get_if<std::string>(&script.inputs[i]);
-        if (key == nullptr) {
-            return "press token \"" + script.tokens[i] + "\" (token " + std::to_string(i + 1) +
-                   ") where a journal holds keys only";
-        }
-        journal.keys.push_back(std::move(*key));
-    }
-    return journal;
 }
 
 void JournalKeyboard::Resume(std::vector<std::string> keys) {
@@ -87,46 +59,36 @@ void JournalKeyboard::Close() {
     }
 }
 
-JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header) {
-    JournalStart start;
-    const auto not_journalled = [&](const std::string& why) {
-        start.messages.push_back(why + "; this game is not journalled");
-        start.journalled = false;
-    };
-    const auto fresh = [&] {
-        if (const auto error = store.Begin(header)) {
-            not_journalled(*error);
-        } else {
-            start.journalled = true;
-        }
-        return std::move(start);
-    };
-    if (new_game) return fresh();
-    JournalStore::Existing existing = store.Read();
-    if (!existing.text && !existing.problem) return fresh();
-    std::string problem;
-    if (existing.problem) {
-        problem = *existing.problem;
-    } else {
-        auto read = ReadJournal(*existing.text);
-        if (auto* keys = std::get_if<JournalKeys>(&read)) {
-            start.resume = std::move(keys->keys);
-            if (const auto error = store.Continue(keys->size)) {
-                not_journalled(*error);
-            } else {
-                start.journalled = true;
+int PlayJournalled(Screen& screen, JournalKeyboard& keyboard, JournalStore* store,
+                   std::string_view header, const std::function<void(const Game&)>& attach,
+                   const std::function<void(const std::string&)>& say) {
+    for (;;) {
+        Game game(screen, keyboard);
+        if (attach) attach(game);
+        keyboard.Attach(game);
+        try {
+            MainLoop(game);
+        } catch (const ProgramExit& exit) {
+            if (game.phase == Phase::Exited && keyboard.last_key_resumed()) {
+                keyboard.StopResuming();
+                keyboard.Close();
+                keyboard.SetStore(nullptr);
+                if (store != nullptr) {
+                    if (const auto error = store->Begin(header)) {
+                        if (say) say(*error + "; this game is not journalled");
+                    } else {
+                        keyboard.SetStore(store);
+                    }
+                }
+                continue;
             }
-            return start;
+            keyboard.Close();
+            return exit.status;
+        } catch (...) {
+            keyboard.Close();
+            throw;
         }
-        problem = std::get<std::string>(read);
     }
-    if (const auto kept = store.SetAside()) {
-        start.messages.push_back(store.Name() + ": " + problem + "; kept as " + *kept +
-                                 ", a new game starts");
-        return fresh();
-    }
-    not_journalled(store.Name() + ": " + problem + ", and it cannot be moved aside");
-    return start;
 }
 
 }  // namespace chess

@@ -6,16 +6,14 @@
 
 #include <cstddef>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "model/game.h"
 #include "platform/journal_store.h"
 #include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace chess {
 
@@ -23,16 +21,6 @@ namespace chess {
 // token of its own ('#', which starts a comment) does what F3 does in every
 // wait of the game, nothing or "not Esc", and is journalled as F3.
 std::string JournalToken(std::string_view key);
-
-// A journal's text, read back: the keys of every token, and how many bytes
-// to keep when going on writing it. A last token the text does not end
-// after (no white space follows it) was cut off mid-write and is dropped.
-// A journal holds keys only: a press token in one is refused.
-struct JournalKeys {
-    std::vector<std::string> keys;
-    std::size_t size = 0;
-};
-std::variant<JournalKeys, std::string> ReadJournal(std::string_view text);
 
 // The game's keyboard: hands out first the keys of the journal it resumes
 // (without asking the keyboard it wraps, which then shows nothing), then
@@ -55,7 +43,10 @@ public:
     // Whether resumed keys remain; while they do the wrapped keyboard is idle.
     bool resuming() const { return next_ < resume_.size(); }
     // Drops the resumed keys that remain.
-    void StopResuming() { resume_.clear(), next_ = 0; }
+    void StopResuming() {
+        resume_.clear();
+        next_ = 0;
+    }
     // Whether the last key handed out was one of the journal's own: a game
     // that exits on it had already ended before this run.
     bool last_key_resumed() const { return last_resumed_; }
@@ -77,17 +68,15 @@ private:
     bool last_resumed_ = false;
 };
 
-// What the program starts with: the keys to resume (in the journal already),
-// and lines to say on standard error.
-struct JournalStart {
-    std::vector<std::string> resume;
-    std::vector<std::string> messages;
-    bool journalled = false;  // false: this game is not journalled
-};
-
-// Opens the store for a game. `new_game`: do not resume; the journal there is
-// becomes the last game. A journal that cannot be resumed is set aside and
-// named in a message, and a new game starts.
-JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header);
+// Plays on `keyboard` (with `store` set, or none) until the program ends,
+// and returns its exit status; `attach` is called with each game before it
+// starts, for a keyboard below the journal's that reads the game. A journal
+// that turns out to hold a game that had ended by Esc Esc (the program was
+// killed before it could keep it as the last game) is kept as the last game
+// now, and a new game starts. The journal is closed however the program
+// ends; `say` gets what is to be said on standard error.
+int PlayJournalled(Screen& screen, JournalKeyboard& keyboard, JournalStore* store,
+                   std::string_view header, const std::function<void(const Game&)>& attach,
+                   const std::function<void(const std::string&)>& say);
 
 }  // namespace chess

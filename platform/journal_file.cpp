@@ -53,6 +53,12 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+// fsync, where the file system can: one that cannot (EINVAL) keeps the
+// file as well as it is able to.
+bool Sync(int fd) {
+    return fsync(fd) == 0 || errno == EINVAL;
+}
+
 // Moves `from` to `to` unless `to` exists. 0, or the error.
 int MoveWithoutReplacing(const std::string& from, const std::string& to) {
     if (link(from.c_str(), to.c_str()) == 0) {
@@ -191,7 +197,7 @@ std::optional<std::string> FileJournal::Begin(std::string_view header) {
     if (fd < 0) return "cannot make " + path + ": " + Reason(errno);
     std::string line(header);
     line += '\n';
-    if (const int error = WriteAll(fd, line); error != 0 || fsync(fd) != 0) {
+    if (const int error = WriteAll(fd, line); error != 0 || !Sync(fd)) {
         const int reason = error != 0 ? error : errno;
         close(fd);
         return "cannot write " + path + ": " + Reason(reason);
@@ -213,7 +219,7 @@ std::optional<std::string> FileJournal::Continue(std::size_t size) {
     }
     if (static_cast<std::uintmax_t>(info.st_size) > size) {
         // The cut last token goes, or the next key would be glued to it.
-        if (ftruncate(fd, static_cast<off_t>(size)) != 0 || fsync(fd) != 0) {
+        if (ftruncate(fd, static_cast<off_t>(size)) != 0 || !Sync(fd)) {
             const int error = errno;
             close(fd);
             return "cannot write " + path + ": " + Reason(error);
@@ -230,7 +236,7 @@ void FileJournal::Append(std::string_view line) {
 
 void FileJournal::Flush() {
     if (fd_ < 0) return;
-    if (fsync(fd_) != 0 && errno != EINVAL) Fail("write", errno);
+    if (!Sync(fd_)) Fail("write", errno);
 }
 
 void FileJournal::Finish() {

@@ -18,6 +18,7 @@
 
 #include "control/journal.h"
 #include "platform/journal_file.h"
+#include "replay/journal_reader.h"
 
 namespace chess {
 namespace {

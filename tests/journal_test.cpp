@@ -17,6 +17,7 @@
 #include "platform/journal_store.h"
 #include "platform/scripted_input.h"
 #include "platform/scripted_keyboard.h"
+#include "replay/journal_reader.h"
 #include "replay/key_script.h"
 #include "replay/replay.h"
 #include "tests/game_fixture.h"
@@ -206,6 +207,44 @@ TEST(JournalTest, ClosingFinishesOnlyAGameThatEndedByEscEsc) {
         ASSERT_EQ(store.calls.size(), 1u) << c.script;
         EXPECT_EQ(store.calls.back(), c.last_call) << c.script;
     }
+}
+
+TEST(JournalTest, AJournalOfAGameThatHadEndedIsTheLastGameAndANewOneStarts) {
+    // Killed after the second Esc was journalled, before the journal could
+    // be kept as the last game.
+    MemoryStore store;
+    store.text = "# header\nDown\nEsc\nEsc\nLeft\n";
+    const JournalStart start = StartJournal(store, false, "# header");
+    ScriptedKeyboard live(test::KeysFromScript("Up"));
+    JournalKeyboard keyboard(live);
+    keyboard.SetStore(&store);
+    keyboard.Resume(start.resume);
+    Screen screen;
+    int games = 0;
+    std::vector<std::string> said;
+    EXPECT_THROW(PlayJournalled(
+                     screen, keyboard, &store, "# header", [&games](const Game&) { ++games; },
+                     [&said](const std::string& line) { said.push_back(line); }),
+                 KeysExhausted);
+    EXPECT_EQ(games, 2);
+    // The new game ends when the keys run out: flushed, as at any end.
+    EXPECT_EQ(store.calls,
+              (std::vector<std::string>{"Continue 27", "Finish", "Begin", "Flush after Up"}));
+    EXPECT_EQ(store.written, "# header\nUp\n") << "the new game's keys, the old ones dropped";
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(live.keys_read(), 1u);
+}
+
+TEST(JournalTest, PlayingToEscEscFinishesTheJournalAndReturnsTheStatus) {
+    MemoryStore store;
+    StartJournal(store, true, "# header");
+    ScriptedKeyboard live(test::KeysFromScript("Down Esc Esc"));
+    JournalKeyboard keyboard(live);
+    keyboard.SetStore(&store);
+    Screen screen;
+    EXPECT_EQ(PlayJournalled(screen, keyboard, &store, "# header", {}, {}), 0);
+    EXPECT_EQ(store.calls, (std::vector<std::string>{"Begin", "Finish"}));
+    EXPECT_EQ(store.written, "# header\nDown\nEsc\nEsc\n");
 }
 
 TEST(JournalTest, TokensOfEveryKeyTheGameCanReadReadBackToTheKey) {

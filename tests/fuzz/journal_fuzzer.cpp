@@ -11,6 +11,7 @@
 
 #include "control/journal.h"
 #include "platform/scripted_keyboard.h"
+#include "replay/journal_reader.h"
 #include "replay/key_script.h"
 #include "tests/support/checked_game.h"
 

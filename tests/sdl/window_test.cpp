@@ -374,6 +374,49 @@ TEST(NoDisplayTest, ArgumentsAreRefused) {
     EXPECT_NE(result.output.find("--fullscreen"), std::string::npos) << result.output;
 }
 
+// The command line is read before any window, journal or display: --help
+// and every refusal need none, and a refused --keys-file leaves the journal
+// alone.
+TEST(NoDisplayTest, CommandLineWithoutADisplay) {
+    std::string state = "/tmp/window-test-state.XXXXXX";
+    ASSERT_NE(mkdtemp(state.data()), nullptr);
+    const std::string bad_keys = state + "/bad.keys";
+    std::FILE* file = std::fopen(bad_keys.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("Down Down\nCastle\n", file);
+    std::fclose(file);
+    struct Case {
+        std::string args;
+        int status;
+        std::string output;  // a part of it
+        int lines;
+    };
+    const Case cases[] = {
+        {"--help", 0, "--keys-file FILE", -1},
+        {"--new --help", 0, "usage: chessboard", -1},
+        {"--nwe", 2, "chessboard: unknown argument \"--nwe\" (see chessboard --help)", 1},
+        {"--keys-file", 2, "--keys-file needs a FILE", 1},
+        {"--keys-file " + state + "/missing.keys", 1, "missing.keys: No such file or directory", 1},
+        {"--keys-file " + bad_keys, 2,
+         "bad.keys: unknown key token \"Castle\" (token 3, line 2, column 1)", 1},
+        {"--keys-file - < " + bad_keys, 2, "standard input: unknown key token \"Castle\"", 1},
+    };
+    for (const Case& c : cases) {
+        const RunResult result =
+            RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_STATE_HOME=" + state +
+                       " timeout 20 " + CHESSBOARD_EXE + " " + c.args);
+        EXPECT_EQ(result.status, c.status) << c.args << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.output), std::string::npos) << c.args << "\n"
+                                                                   << result.output;
+        if (c.lines >= 0) {
+            EXPECT_EQ(LineCount(result.output), c.lines) << result.output;
+        }
+    }
+    EXPECT_NE(RunCommand("test -e " + state + "/chessboard").status, 0)
+        << "no journal folder for a program that did not play";
+    RunCommand("rm -rf " + state);
+}
+
 // On a driver the user asked for by name the game runs (in a window no one
 // sees), and SIGINT or SIGTERM ends it with status 0 while it waits.
 TEST(NoDisplayTest, DummyDriverOnRequestRunsAndEndsOnSignals) {

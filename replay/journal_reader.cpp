@@ -1,0 +1,83 @@
+#include "replay/journal_reader.h"
+
+#include <utility>
+
+#include "replay/key_script.h"
+
+namespace chess {
+
+namespace {
+
+constexpr bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
+    std::size_t size = text.size();
+    if (size > 0 && !IsSpace(text[size - 1])) {
+        // Cut mid-write: the partial last token (or comment) goes.
+        while (size > 0 && !IsSpace(text[size - 1]))
+            --size;
+    }
+    auto parsed = ParseKeyScript(text.substr(0, size));
+    if (const auto* error = std::get_if<KeyScriptError>(&parsed)) return Describe(*error);
+    KeyScript& script = std::get<KeyScript>(parsed);
+    JournalKeys journal;
+    journal.size = size;
+    journal.keys.reserve(script.inputs.size());
+    for (std::size_t i = 0; i < script.inputs.size(); ++i) {
+        auto* key = std::get_if<std::string>(&script.inputs[i]);
+        if (key == nullptr) {
+            return "press token \"" + script.tokens[i] + "\" (token " + std::to_string(i + 1) +
+                   ") where a journal holds keys only";
+        }
+        journal.keys.push_back(std::move(*key));
+    }
+    return journal;
+}
+
+JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header) {
+    JournalStart start;
+    const auto not_journalled = [&](const std::string& why) {
+        start.messages.push_back(why + "; this game is not journalled");
+        start.journalled = false;
+    };
+    const auto fresh = [&] {
+        if (const auto error = store.Begin(header)) {
+            not_journalled(*error);
+        } else {
+            start.journalled = true;
+        }
+        return std::move(start);
+    };
+    if (new_game) return fresh();
+    JournalStore::Existing existing = store.Read();
+    if (!existing.text && !existing.problem) return fresh();
+    std::string problem;
+    if (existing.problem) {
+        problem = *existing.problem;
+    } else {
+        auto read = ReadJournal(*existing.text);
+        if (auto* keys = std::get_if<JournalKeys>(&read)) {
+            start.resume = std::move(keys->keys);
+            if (const auto error = store.Continue(keys->size)) {
+                not_journalled(*error);
+            } else {
+                start.journalled = true;
+            }
+            return start;
+        }
+        problem = std::get<std::string>(read);
+    }
+    if (const auto kept = store.SetAside()) {
+        start.messages.push_back(store.Name() + ": " + problem + "; kept as " + *kept +
+                                 ", a new game starts");
+        return fresh();
+    }
+    not_journalled(store.Name() + ": " + problem + ", and it cannot be moved aside");
+    return start;
+}
+
+}  // namespace chess

@@ -1,0 +1,38 @@
+// The key journal read back at a start: the journal's text as the replay
+// tool's key script, and what a start makes of the journal it finds.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/journal_store.h"
+
+namespace chess {
+
+// A journal's text, read back: the keys of every token, and how many bytes
+// to keep when going on writing it. A last token the text does not end
+// after (no white space follows it) was cut off mid-write and is dropped.
+// A journal holds keys only: a press token in one is refused.
+struct JournalKeys {
+    std::vector<std::string> keys;
+    std::size_t size = 0;
+};
+std::variant<JournalKeys, std::string> ReadJournal(std::string_view text);
+
+// What the program starts with: the keys to resume (in the journal already),
+// and lines to say on standard error.
+struct JournalStart {
+    std::vector<std::string> resume;
+    std::vector<std::string> messages;
+    bool journalled = false;  // false: this game is not journalled
+};
+
+// Opens the store for a game. `new_game`: do not resume; the journal there is
+// becomes the last game. A journal that cannot be resumed is set aside and
+// named in a message, and a new game starts.
+JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header);
+
+}  // namespace chess
