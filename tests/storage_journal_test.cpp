@@ -7,7 +7,8 @@
 #include <map>
 #include <string>
 
-#include "control/journal.h"
+#include "platform/keys.h"
+#include "replay/journal_reader.h"
 
 namespace chess::web {
 namespace {
