@@ -15,6 +15,12 @@ var chessPage = (function () {
   var settledWaiters = [];
   var monitorLook = false;
 
+  // Events before the game's code is running are dropped: there is no
+  // game yet to take them.
+  function live() {
+    return runtimeInitialized;
+  }
+
   function text(index, value) {
     stringToUTF8(value, _chess_text(index), 64);
   }
@@ -60,6 +66,7 @@ var chessPage = (function () {
   }
 
   window.addEventListener('keydown', function (event) {
+    if (!live()) return;
     text(0, event.key);
     text(1, event.code);
     var action = _chess_key_down(modifiers(event), event.repeat ? 1 : 0);
@@ -69,11 +76,13 @@ var chessPage = (function () {
     notify();
   });
   window.addEventListener('keyup', function (event) {
+    if (!live()) return;
     text(1, event.code);
     _chess_key_up();
     notify();
   });
   window.addEventListener('blur', function () {
+    if (!live()) return;
     _chess_blur();
     notify();
   });
@@ -84,12 +93,14 @@ var chessPage = (function () {
   document.querySelectorAll('[data-key]').forEach(function (button) {
     var name = button.getAttribute('data-key');
     function release() {
+      if (!live()) return;
       text(0, name);
       _chess_press(0);
       notify();
     }
     button.addEventListener('pointerdown', function (event) {
       event.preventDefault();
+      if (!live()) return;
       if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
       text(0, name);
       _chess_press(1);
@@ -112,13 +123,14 @@ var chessPage = (function () {
     return [x, y];
   }
   function finger(what, event) {
-    if (event.pointerType === 'mouse') return;
+    if (event.pointerType === 'mouse' || !live()) return;
     var point = picturePoint(event);
     _chess_touch(what, event.pointerId, point[0], point[1]);
     notify();
   }
   canvas.addEventListener('pointerdown', function (event) {
     event.preventDefault();
+    if (!live()) return;
     if (event.pointerType !== 'mouse') return finger(0, event);
     var point = picturePoint(event);
     if (point[0] < 0 || (event.button !== 0 && event.button !== 2)) return;
