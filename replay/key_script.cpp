@@ -82,9 +82,12 @@ std::string Describe(const KeyScriptError& error) {
         if (IsPrintable(c) && c != '"' && c != '\\') {
             shown += c;
         } else {
-            std::array<char, 8> hex{};
-            std::snprintf(hex.data(), hex.size(), "\\x%02X", static_cast<unsigned char>(c));
-            shown += hex.data();
+            // \xHH by hand: no printf in the browser's build for one byte.
+            constexpr char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
         }
         ++used;
     }

@@ -1,20 +1,26 @@
 #!/bin/sh
 # Installs the Debian packages this project needs that are not installed yet.
-# Usage: scripts/install-deps.sh build|test|play|check|package
+# Usage: scripts/install-deps.sh build|test|play|check|package|web
 # With CHESS_NO_INSTALL set it only checks, and fails if any is missing.
 set -eu
 
 build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev"
 check_pkgs="clang-format shellcheck"
 package_pkgs="dpkg-dev file"
-test_pkgs="$check_pkgs libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev git openbox wmctrl weston dpkg-dev file lintian appstream desktop-file-utils"
+# The browser tab: Debian's emscripten builds it, python3 serves it.
+web_pkgs="emscripten python3"
+# The tab's test drives Debian's Chromium from Node.js.
+test_pkgs="$check_pkgs libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang
+    libclang-rt-dev git openbox wmctrl weston $package_pkgs lintian appstream desktop-file-utils
+    $web_pkgs chromium"
 
 case "${1:-build}" in
     build | play) wanted="$build_pkgs" ;;
     package) wanted="$build_pkgs $package_pkgs" ;;
+    web) wanted="$web_pkgs" ;;
     test) wanted="$build_pkgs $test_pkgs" ;;
     check) wanted="$check_pkgs" ;;
-    *) echo "usage: $0 build|test|play|check|package" >&2; exit 2 ;;
+    *) echo "usage: $0 build|test|play|check|package|web" >&2; exit 2 ;;
 esac
 
 missing=""
@@ -23,6 +29,11 @@ for pkg in $wanted; do
         missing="$missing $pkg"
     fi
 done
+# Node.js and npm may come from elsewhere than Debian (whose nodejs and npm
+# another nodejs package conflicts with): only their commands count.
+if [ "${1:-}" = test ] && { ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; }; then
+    missing="$missing nodejs npm"
+fi
 [ -z "$missing" ] && exit 0
 if [ -n "${CHESS_NO_INSTALL:-}" ]; then
     echo "error: these packages are missing (CHESS_NO_INSTALL is set, so they are not installed):$missing" >&2

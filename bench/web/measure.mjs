@@ -1,0 +1,151 @@
+// Figures of the browser tab against a blank page from the same server, in
+// one run: what the tab loads (gzip'd), page load to the first frame, key to
+// changed canvas, and the browser's CPU while the tab waits.
+//
+// Environment: CHESS_SITE (the built folder, blank.html copied into it),
+// CHESS_NODE_MODULES (where puppeteer-core is installed), CHESS_CHROMIUM.
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { serveFolder } from '../../tests/web/serve.mjs';
+
+const site = process.env.CHESS_SITE;
+const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
+const puppeteer = require('puppeteer-core');
+const loads = Number(process.env.CHESS_LOADS || 30);
+const keys = 200;
+const args = ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'];
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const ms = (value) => `${value.toFixed(2)} ms`;
+
+// --- size -------------------------------------------------------------------
+let total = 0;
+let totalGz = 0;
+console.log('file                 bytes   gzip -9');
+for (const name of ['index.html', 'chessboard.js', 'chessboard.wasm']) {
+  const data = fs.readFileSync(path.join(site, name));
+  const gz = zlib.gzipSync(data, { level: 9 }).length;
+  total += data.length;
+  totalGz += gz;
+  console.log(`${name.padEnd(18)} ${String(data.length).padStart(7)} ${String(gz).padStart(9)}`);
+}
+console.log(`${'all'.padEnd(18)} ${String(total).padStart(7)} ${String(totalGz).padStart(9)}` +
+  `  (${(totalGz / 1024).toFixed(1)} KiB gzip'd)`);
+
+const server = await serveFolder(site);
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+async function launch() {
+  return puppeteer.launch({ executablePath: process.env.CHESS_CHROMIUM, headless: true, args });
+}
+
+// --- load to first frame ----------------------------------------------------
+{
+  const browser = await launch();
+  const times = { tab: [], blank: [] };
+  const firstFrame = {
+    tab: () => (window.chessPage && window.chessPage.firstFrameMs >= 0 ? window.chessPage.firstFrameMs : 0),
+    blank: () => window.firstFrameMs || 0,
+  };
+  // One warm-up load of each, then turns, so a slow moment hits both alike.
+  for (let i = -1; i < loads; i += 1) {
+    for (const which of ['tab', 'blank']) {
+      const page = await browser.newPage();
+      await page.goto(base + (which === 'tab' ? 'index.html' : 'blank.html'));
+      const handle = await page.waitForFunction(firstFrame[which]);
+      const value = await handle.jsonValue();
+      if (i >= 0) times[which].push(value);
+      await page.close();
+    }
+  }
+  const tab = median(times.tab);
+  const blank = median(times.blank);
+  console.log(`load to first frame, median of ${loads}: tab ${ms(tab)}, blank page ${ms(blank)}, ` +
+    `ratio ${(tab / blank).toFixed(2)}`);
+
+  // --- key to changed canvas ------------------------------------------------
+  const page = await browser.newPage();
+  await page.goto(base + 'index.html');
+  await page.waitForFunction(() => window.chessPage && window.chessPage.frames > 0);
+  await page.evaluate(() => {
+    window.keyTimes = [];
+    let down = 0;
+    window.addEventListener('keydown', () => { down = performance.now(); }, true);
+    const present = window.chessPage.present;
+    window.chessPage.present = function () {
+      present.apply(this, arguments);
+      if (down !== 0) window.keyTimes.push(performance.now() - down);
+      down = 0;
+    };
+  });
+  for (let i = 0; i < keys; i += 1) {
+    // Seven squares right and back: every key moves the cursor box.
+    await page.keyboard.press(i % 14 < 7 ? 'ArrowRight' : 'ArrowLeft');
+    await page.evaluate(() => window.chessPage.settled());
+  }
+  const keyTimes = await page.evaluate(() => window.keyTimes);
+  const blankPage = await browser.newPage();
+  await blankPage.goto(base + 'blank.html');
+  await blankPage.evaluate(() => {
+    window.keyTimes = [];
+    window.addEventListener('keydown', () => { window.downMs = performance.now(); }, true);
+  });
+  const floorTimes = [];
+  for (let i = 0; i < keys; i += 1) {
+    await blankPage.keyboard.press('ArrowRight');
+    floorTimes.push(await blankPage.evaluate(() => window.lastPutMs - window.downMs));
+  }
+  console.log(`key to changed canvas, median of ${keyTimes.length}: tab ${ms(median(keyTimes))} ` +
+    `(max ${ms(Math.max(...keyTimes))}), blank page putting a whole picture ` +
+    `${ms(median(floorTimes))}`);
+  await browser.close();
+}
+
+// --- idle CPU ---------------------------------------------------------------
+const hz = 100;
+function processTree(root) {
+  const parents = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), { ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let ticks = 0;
+  const inTree = (pid) => {
+    for (let p = pid; p > 1; p = parents.get(p)?.ppid ?? 0) if (p === root) return true;
+    return false;
+  };
+  for (const [pid, info] of parents) if (inTree(pid)) ticks += info.ticks;
+  return ticks;
+}
+
+async function idleTicks(file) {
+  const browser = await launch();
+  const page = await browser.newPage();
+  await page.goto(base + file);
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  const root = browser.process().pid;
+  const before = processTree(root);
+  await new Promise((resolve) => setTimeout(resolve, 10000));
+  const after = processTree(root);
+  await browser.close();
+  return after - before;
+}
+const idle = {};
+for (const file of ['index.html', 'blank.html', 'index.html', 'blank.html']) {
+  idle[file] = (idle[file] || 0) + await idleTicks(file);
+}
+console.log(`CPU of the browser's processes over 10 s from 5 s after load (two runs each, ` +
+  `ticks of 1/${hz} s): tab ${idle['index.html']}, blank page ${idle['blank.html']}`);
+server.close();

@@ -1,0 +1,17 @@
+#!/bin/bash
+# Builds the tab and prints its figures against a blank page (see
+# docs/PERFORMANCE.md). Usage: bench/web/measure.sh [BUILD_DIR] (default build)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build="${1:-build}"
+work="$build/web-bench"
+mkdir -p "$work/node"
+scripts/build-web.sh "$work/site" "$work/cmake" >/dev/null
+cp bench/web/blank.html "$work/site/"
+if ! cmp -s tests/web/package-lock.json "$work/node/package-lock.json" ||
+    [ ! -d "$work/node/node_modules/puppeteer-core" ]; then
+    cp tests/web/package.json tests/web/package-lock.json "$work/node/"
+    (cd "$work/node" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+CHESS_SITE="$PWD/$work/site" CHESS_NODE_MODULES="$PWD/$work/node" \
+    CHESS_CHROMIUM="${CHESS_CHROMIUM:-/usr/lib/chromium/chromium}" node bench/web/measure.mjs

@@ -1,0 +1,38 @@
+// The picture as the canvas gets it: 640x350 RGBA pixels through the EGA
+// palette, converted and handed over only for the rows that changed since
+// the last frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/screen.h"
+
+namespace chess::web {
+
+struct RowRange {
+    int first = 0;
+    int count = 0;
+    bool operator==(const RowRange&) const = default;
+};
+
+class CanvasFrame {
+public:
+    static constexpr int kBytesPerPixel = 4;
+    using Rgba = std::array<std::uint8_t, Screen::kWidth * Screen::kHeight * kBytesPerPixel>;
+
+    // Converts the rows of `picture` that differ from the last frame (every
+    // row the first time) and returns the band of rows that holds them, or
+    // nothing when no pixel changed.
+    std::optional<RowRange> Update(const Screen::Picture& picture);
+
+    const Rgba& rgba() const { return rgba_; }
+
+private:
+    Screen::Picture shown_{};
+    Rgba rgba_{};
+    bool first_ = true;
+};
+
+}  // namespace chess::web

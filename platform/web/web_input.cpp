@@ -1,0 +1,175 @@
+#include "platform/web/web_input.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "platform/keys.h"
+#include "platform/text_picture.h"
+
+namespace {
+
+chess::web::WebInput* g_input = nullptr;
+
+// Two short strings handed in by the page: an event's key and code.
+char g_text[2][64];
+
+// clang-format off
+EM_JS(double, chess_now_ms, (), { return performance.now(); });
+
+EM_JS(void, chess_present_rows, (const std::uint8_t* rgba, int first, int count), {
+    chessPage.present(rgba, first, count);
+});
+
+EM_JS(void, chess_set_status, (const char* text), {
+    chessPage.setStatus(UTF8ToString(text));
+});
+
+EM_JS(void, chess_console_warn, (const char* text), {
+    console.warn(UTF8ToString(text));
+});
+
+// Suspends the game until the page's next event, or for timeout_ms when that
+// is not negative.
+EM_ASYNC_JS(void, chess_wait_for_event, (int timeout_ms), {
+    await chessPage.waitForEvent(timeout_ms);
+});
+// clang-format on
+
+std::uint64_t NowMs() {
+    return static_cast<std::uint64_t>(chess_now_ms());
+}
+
+}  // namespace
+
+// What the page calls, with the strings in chess_text(0) and chess_text(1).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* chess_text(int index) {
+    return g_text[index & 1];
+}
+
+EMSCRIPTEN_KEEPALIVE int chess_key_down(unsigned modifiers, int repeat) {
+    if (g_input == nullptr) return 0;
+    return static_cast<int>(
+        g_input->queue().KeyDown(g_text[0], g_text[1], modifiers, repeat != 0, NowMs()));
+}
+
+EMSCRIPTEN_KEEPALIVE void chess_key_up() {
+    if (g_input != nullptr) g_input->queue().KeyUp(g_text[1]);
+}
+
+EMSCRIPTEN_KEEPALIVE void chess_blur() {
+    if (g_input != nullptr) g_input->queue().Blur();
+}
+
+EMSCRIPTEN_KEEPALIVE int chess_press(int down) {
+    if (g_input == nullptr) return 0;
+    if (down == 0) {
+        g_input->queue().ReleaseNamed(g_text[0]);
+        return 1;
+    }
+    return g_input->queue().PressNamed(g_text[0], NowMs()) ? 1 : 0;
+}
+
+// A finger on the canvas: 0 down, 1 moved, 2 lifted, 3 cancelled; at picture
+// pixel (x, y), or off the picture when x is negative.
+EMSCRIPTEN_KEEPALIVE void chess_touch(int what, double finger, int x, int y) {
+    if (g_input == nullptr) return;
+    chess::web::KeyQueue& queue = g_input->queue();
+    const auto id = static_cast<std::int64_t>(finger);
+    std::optional<chess::PicturePixel> at;
+    if (x >= 0 && y >= 0) at = chess::PicturePixel{x, y};
+    switch (what) {
+        case 0:
+            if (g_input->OnTextScreen()) {
+                g_input->Press(chess::PointerPress{x, y, false});
+            } else {
+                queue.TouchDown(id, at, NowMs());
+            }
+            break;
+        case 1:
+            queue.TouchMove(id, at);
+            break;
+        case 2:
+            queue.TouchUp(id, NowMs());
+            break;
+        default:
+            queue.TouchCancel();
+            break;
+    }
+}
+
+// A mouse press on the canvas, in picture pixels.
+EMSCRIPTEN_KEEPALIVE void chess_pointer(int x, int y, int secondary) {
+    if (g_input != nullptr) g_input->Press(chess::PointerPress{x, y, secondary != 0});
+}
+
+}  // extern "C"
+
+namespace chess::web {
+
+void SayInConsole(const std::string& line) {
+    chess_console_warn(line.c_str());
+}
+
+WebInput::WebInput() {
+    g_input = this;
+}
+
+WebInput::~WebInput() {
+    if (g_input == this) g_input = nullptr;
+}
+
+void WebInput::Show(const Screen& screen, StatusText status) {
+    screen_ = &screen;
+    status_ = std::move(status);
+}
+
+void WebInput::Present() {
+    if (screen_ == nullptr) return;
+    const Screen::Picture* picture = &screen_->picture();
+    if (screen_->mode() == ScreenMode::TextMode) {
+        DrawTextScreen(screen_->text(), text_picture_);
+        picture = &text_picture_;
+    }
+    if (const auto rows = frame_.Update(*picture)) {
+        chess_present_rows(frame_.rgba().data(), rows->first, rows->count);
+    }
+    if (status_) {
+        std::string status = status_();
+        if (status != shown_status_) {
+            chess_set_status(status.c_str());
+            shown_status_ = std::move(status);
+        }
+    }
+}
+
+bool WebInput::OnTextScreen() const {
+    return screen_ != nullptr && screen_->mode() == ScreenMode::TextMode;
+}
+
+void WebInput::Press(PointerPress press) {
+    if (OnTextScreen()) {
+        queue_.Push(std::string(1, kSpaceChar));
+    } else {
+        queue_.Push(press);
+    }
+}
+
+Input WebInput::PollInput() {
+    Present();
+    if (Input input = queue_.Take(NowMs()); !IsNothing(input)) return input;
+    int timeout_ms = -1;
+    if (const auto due = queue_.NextDueMs()) {
+        const std::uint64_t now = NowMs();
+        timeout_ms = static_cast<int>(std::min<std::uint64_t>(*due > now ? *due - now : 0, 60000));
+    }
+    chess_wait_for_event(timeout_ms);
+    return queue_.Take(NowMs());
+}
+
+}  // namespace chess::web

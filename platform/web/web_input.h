@@ -1,0 +1,56 @@
+// The game's input in a browser tab. Each poll first puts the rows of the
+// picture that changed on the canvas and the status line under it, then
+// hands out what the player did (a key or a press on the canvas); with
+// nothing waiting the game is suspended on a promise that the page's next
+// event (or the held key's next repeat) settles, so a tab that waits for a
+// key costs no CPU.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/pointer.h"
+#include "platform/screen.h"
+#include "platform/web/canvas_frame.h"
+#include "platform/web/key_queue.h"
+
+namespace chess::web {
+
+// A line in the browser's console, as a warning.
+void SayInConsole(const std::string& line);
+
+class WebInput final : public InputSource {
+public:
+    using StatusText = std::function<std::string()>;
+
+    // Takes the page's events from here on: one input in the tab.
+    WebInput();
+    ~WebInput() override;
+    WebInput(const WebInput&) = delete;
+    WebInput& operator=(const WebInput&) = delete;
+
+    // The screen to show and the status line's text, for the game about to
+    // start. Both must outlive the polls of that game.
+    void Show(const Screen& screen, StatusText status);
+
+    Input PollInput() override;
+
+    KeyQueue& queue() { return queue_; }
+    // A press on the canvas, in picture pixels. On the text screen a game
+    // has left, any press starts the next game, as any key does.
+    void Press(PointerPress press);
+    // Whether the text screen of a game left is showing.
+    bool OnTextScreen() const;
+
+private:
+    void Present();
+
+    KeyQueue queue_;
+    CanvasFrame frame_;
+    Screen::Picture text_picture_{};
+    const Screen* screen_ = nullptr;
+    StatusText status_;
+    std::string shown_status_;
+};
+
+}  // namespace chess::web
