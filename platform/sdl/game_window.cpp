@@ -69,7 +69,9 @@ GameWindow::GameWindow() {
 }
 
 GameWindow::~GameWindow() {
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (window_ == nullptr) return;
+    BeforeDestroyingWindow(window_);
+    SDL_DestroyWindow(window_);
 }
 
 SDL_Rect GameWindow::DesktopBounds() const {

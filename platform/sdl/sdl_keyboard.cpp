@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/sdl/key_translation.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace chess::sdl {
 
@@ -95,6 +96,9 @@ void SdlKeyboard::Handle(const SDL_Event& event, std::uint64_t now_ms) {
     switch (event.type) {
         case SDL_QUIT:
             quit_ = true;
+            break;
+        case SDL_SYSWMEVENT:
+            if (IsWatchedWindowDestroyed(event)) quit_ = true;
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

@@ -16,6 +16,7 @@ namespace {
 XErrorHandler previous_handler = nullptr;
 XID watched_window = 0;
 bool quit_posted = false;
+bool watched_window_gone = false;
 
 bool IsAboutWatchedWindow(const XErrorEvent& error) {
     if (watched_window == 0 || error.resourceid != watched_window) return false;
@@ -24,6 +25,7 @@ bool IsAboutWatchedWindow(const XErrorEvent& error) {
 
 int DropEventsToVanishedWindows(Display* display, XErrorEvent* error) {
     if (IsAboutWatchedWindow(*error)) {
+        watched_window_gone = true;
         if (!quit_posted) {
             quit_posted = true;
             SDL_Event quit{};
@@ -49,11 +51,40 @@ void QuitWhenDestroyed(SDL_Window* window) {
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return;
     if (info.subsystem != SDL_SYSWM_X11) return;
     QuitWhenX11WindowDestroyed(info.info.x11.window);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool IsWatchedWindowDestroyed(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr) return false;
+    const SDL_SysWMmsg& message = *event.syswm.msg;
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x_event = message.msg.x11.event;
+    if (watched_window == 0 || x_event.type != DestroyNotify ||
+        x_event.xdestroywindow.window != watched_window) {
+        return false;
+    }
+    watched_window_gone = true;
+    return true;
+}
+
+void BeforeDestroyingWindow(SDL_Window* window) {
+    if (!watched_window_gone || window == nullptr) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    if (info.info.x11.window != watched_window) return;
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = info.info.x11.display;
+    unmapped.xunmap.event = info.info.x11.window;
+    unmapped.xunmap.window = info.info.x11.window;
+    XPutBackEvent(info.info.x11.display, &unmapped);
 }
 
 void QuitWhenX11WindowDestroyed(unsigned long window_id) {
     watched_window = window_id;
     quit_posted = false;
+    watched_window_gone = false;
 }
 
 #else
@@ -61,6 +92,10 @@ void QuitWhenX11WindowDestroyed(unsigned long window_id) {
 void TolerateEventsToVanishedWindows() {}
 void QuitWhenDestroyed(SDL_Window*) {}
 void QuitWhenX11WindowDestroyed(unsigned long) {}
+bool IsWatchedWindowDestroyed(const SDL_Event&) {
+    return false;
+}
+void BeforeDestroyingWindow(SDL_Window*) {}
 
 #endif
 

@@ -2,6 +2,7 @@
 #pragma once
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace chess::sdl {
 
@@ -22,5 +23,17 @@ void QuitWhenDestroyed(SDL_Window* window);
 // The same for an X11 window by its id (0: none); what QuitWhenDestroyed
 // uses, open to tests.
 void QuitWhenX11WindowDestroyed(unsigned long window_id);
+// Whether `event` is the X server's word that the watched window was
+// destroyed. Under a window manager a destroyed window may draw no error at
+// all while the game waits, so QuitWhenDestroyed also asks SDL for the raw
+// X events, among them this one.
+bool IsWatchedWindowDestroyed(const SDL_Event& event);
+// Call just before SDL_DestroyWindow. SDL 2.26 hides a window before it
+// destroys it and, under X11, waits for the server's UnmapNotify; of a
+// window another program has destroyed that may never come (the server
+// answers the mapped-state question with an error), and the program would
+// hang at exit. For a window known to be gone this queues that notice
+// itself. Nothing for a window still there, or under other drivers.
+void BeforeDestroyingWindow(SDL_Window* window);
 
 }  // namespace chess::sdl
