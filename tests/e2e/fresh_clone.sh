@@ -19,20 +19,9 @@ for tool in Xvfb git; do
 done
 command -v xdotool >/dev/null 2>&1 || { echo "FAIL: Xvfb is here but xdotool is not"; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/chessboard-clone.XXXXXX")
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+# shellcheck source=tests/e2e/x_session.sh
+. "$(dirname "$0")/x_session.sh"
+x_session_work chessboard-clone
 
 # Every step below is a command the README shows; if it no longer shows one,
 # this test and the README have drifted apart.
@@ -74,18 +63,7 @@ header=$(od -An -tx1 -N24 "$icon" | tr -d ' \n')
 echo "ok: menu entry and icon"
 
 # The installed game, in a window.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-# The key journal goes here, never into the user's own.
-export XDG_STATE_HOME="$work/state"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+x_session_start 1280x1024
 "$prefix/bin/chessboard" >"$work/game.log" 2>&1 &
 game_pid=$!
 timeout 10 xdotool search --sync --name '^Chess Program' >/dev/null ||

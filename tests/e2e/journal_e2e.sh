@@ -17,48 +17,13 @@ seed=${4:-$(date +%s)}
 RANDOM=$seed
 echo "seed $seed (give it as the fourth argument to run the same moments again)"
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "SKIPPED: Xvfb is not installed (apt-get install xvfb xdotool x11-apps imagemagick)"
-    exit 77
-fi
-for tool in xdotool xwd convert compare; do
-    command -v "$tool" >/dev/null 2>&1 || {
-        echo "FAIL: Xvfb is here but $tool is not (apt-get install xdotool x11-apps imagemagick)"
-        exit 1
-    }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/journal-e2e.XXXXXX")
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    wait 2>/dev/null || true
-    if [ "${keep_work:-0}" = 1 ]; then
-        echo "files kept in $work"
-    else
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    keep_work=1
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export XDG_STATE_HOME="$work/state"
+# shellcheck source=tests/e2e/x_session.sh
+. "$(dirname "$0")/x_session.sh"
+x_session_require_tools
+# A game still running when the test ends is killed, as the test kills it.
+game_kill_signal=KILL
+x_session_work journal-e2e
+x_session_start 1920x1080
 journal="$XDG_STATE_HOME/chessboard"
 
 xkey() {

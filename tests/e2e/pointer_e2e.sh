@@ -11,50 +11,13 @@ set -euo pipefail
 chessboard=$1
 replay=$2
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "SKIPPED: Xvfb is not installed (apt-get install xvfb xdotool x11-apps imagemagick)"
-    exit 77
-fi
-for tool in xdotool xwd convert compare; do
-    command -v "$tool" >/dev/null 2>&1 || {
-        echo "FAIL: Xvfb is here but $tool is not (apt-get install xdotool x11-apps imagemagick)"
-        exit 1
-    }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/chessboard-pointer-e2e.XXXXXX")
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    wait 2>/dev/null || true
-    if [ "${keep_work:-0}" = 1 ]; then
-        echo "pictures kept in $work"
-    else
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    keep_work=1
-    exit 1
-}
-
-# A screen on which the window opens at twice the size: 1280x700.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-# The key journal goes here; every start below is a new game (--new).
-export XDG_STATE_HOME="$work/state"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# shellcheck source=tests/e2e/x_session.sh
+. "$(dirname "$0")/x_session.sh"
+x_session_require_tools
+x_session_work chessboard-pointer-e2e
+# A screen on which the window opens at twice the size: 1280x700. Every
+# start below is a new game (--new).
+x_session_start 1920x1080
 
 window=""
 start_game() {

@@ -1,0 +1,69 @@
+# shellcheck shell=bash
+# Sourced by the window's end-to-end tests (bash): the tools they need, a
+# work folder kept when a check fails, `fail`, one Xvfb of their own, and the
+# ending of what they started (the game in $game_pid, a window manager in
+# $wm_pid, the Xvfb) when the test ends, however it ends. The game is ended
+# with $game_kill_signal (TERM unless the test sets it).
+
+# Skips (77) without Xvfb; fails without the tools that read the window.
+x_session_require_tools() {
+    if ! command -v Xvfb >/dev/null 2>&1; then
+        echo "SKIPPED: Xvfb is not installed (apt-get install xvfb xdotool x11-apps imagemagick)"
+        exit 77
+    fi
+    local tool
+    for tool in xdotool xwd convert compare; do
+        command -v "$tool" >/dev/null 2>&1 || {
+            echo "FAIL: Xvfb is here but $tool is not (apt-get install xdotool x11-apps imagemagick)"
+            exit 1
+        }
+    done
+}
+
+xvfb_pid=""
+wm_pid=""
+game_pid=""
+work=""
+keep_work=0
+x_session_cleanup() {
+    if [ -n "$game_pid" ]; then kill "-${game_kill_signal:-TERM}" "$game_pid" 2>/dev/null || true; fi
+    if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    [ -n "$work" ] || return 0
+    if [ "$keep_work" = 1 ]; then
+        echo "files kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap x_session_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    keep_work=1
+    exit 1
+}
+
+# Makes the work folder $work, named after NAME.
+x_session_work() {  # NAME
+    work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+}
+
+# Starts an Xvfb of SIZE (WxH) on a display number of its own choosing and
+# points DISPLAY at it; the game's key journal goes into $work/state, never
+# into the user's own.
+x_session_start() {  # SIZE
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    local _
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
+    export XDG_STATE_HOME="$work/state"
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
