@@ -102,7 +102,16 @@ private:
         if (pixel == colour) return;
         pixel = colour;
         ColumnChanged(x, y);
-        NoteChange(y, x, x + 1);
+        // NoteChange for one pixel: a single cell bit.
+        Span& span = changes_.rows[static_cast<std::size_t>(y)];
+        span.left = std::min(span.left, x);
+        span.right = std::max(span.right, x + 1);
+        changes_
+            .cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x / kChangeCell / 64)] |=
+            std::uint64_t{1} << (x / kChangeCell % 64);
+        changes_.top = std::min(changes_.top, y);
+        changes_.bottom = std::max(changes_.bottom, y + 1);
+        ++generation_;
     }
     // Pixel (x, y) changed: column x may no longer be one colour there.
     void ColumnChanged(int x, int y) {
