@@ -46,18 +46,6 @@ if [ "$window_manager" = 1 ]; then
     echo "ok: openbox manages the display"
 fi
 
-# The replay's tokens as X keys: Up and Down from the keypad (Num Lock is
-# off), the other arrows from the main block.
-xkey() {
-    case "$1" in
-        Up) echo KP_Up ;;
-        Down) echo KP_Down ;;
-        Space) echo space ;;
-        Esc) echo Escape ;;
-        *) echo "$1" ;;
-    esac
-}
-
 window=""
 start_game() {
     "$chessboard" --new >"$work/game.log" 2>&1 &
@@ -65,15 +53,6 @@ start_game() {
     window=$(timeout 10 xdotool search --sync --name '^Chess Program' | head -n1) ||
         fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
     xdotool windowfocus --sync "$window"
-}
-
-typed=""
-type_keys() {
-    local token
-    for token in "$@"; do
-        xdotool key --delay 20 "$(xkey "$token")"
-        typed="$typed $token"
-    done
 }
 
 # Captures the window, crops the picture's rectangle and scales it back.

@@ -55,23 +55,6 @@ square() {  # ROW COLUMN [DX DY]
     press $(((col - 1) * 40 + dx)) $(((row - 1) * 40 + dy))
 }
 
-xkey() {
-    case "$1" in
-        Up) echo KP_Up ;;
-        Down) echo KP_Down ;;
-        Space) echo space ;;
-        Esc) echo Escape ;;
-        *) echo "$1" ;;
-    esac
-}
-type_keys() {
-    local token
-    for token in "$@"; do
-        xdotool key --delay 20 "$(xkey "$token")"
-        typed="$typed $token"
-    done
-}
-
 capture() {  # OUT.png
     xwd -silent -id "$window" -out "$work/window.xwd" &&
         convert "xwd:$work/window.xwd" -crop "${rect_w}x${rect_h}+${rect_x}+${rect_y}" +repage \

@@ -67,3 +67,25 @@ x_session_start() {  # SIZE
     export XDG_STATE_HOME="$work/state"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
+
+# The replay's tokens as X keys: Up and Down from the keypad (Num Lock is
+# off), the other arrows from the main block.
+xkey() {
+    case "$1" in
+        Up) echo KP_Up ;;
+        Down) echo KP_Down ;;
+        Space) echo space ;;
+        Esc) echo Escape ;;
+        *) echo "$1" ;;
+    esac
+}
+
+# Types the tokens into the focused window and adds them to $typed.
+typed=""
+type_keys() {
+    local token
+    for token in "$@"; do
+        xdotool key --delay 20 "$(xkey "$token")"
+        typed="$typed $token"
+    done
+}
