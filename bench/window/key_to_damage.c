@@ -23,6 +23,7 @@
  * nothing takes them for a held key's repeat. The window must be a child
  * of the root window (as it is without a window manager). */
 #define _DEFAULT_SOURCE
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -72,9 +73,19 @@ static Window find_window(const char* title) {
     Window found = 0;
     if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
-        char* name = NULL;
-        if (XFetchName(display, children[i], &name) && name != NULL) {
-            if (strcmp(name, title) == 0 && viewable(children[i])) found = children[i];
+        /* Any type: chessboard's title is UTF-8, and it goes on with the
+         * side to move ("Chess Program — White to move"). */
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long left = 0;
+        unsigned char* name = NULL;
+        if (XGetWindowProperty(display, children[i], XA_WM_NAME, 0, 256, False, AnyPropertyType,
+                               &type, &format, &items, &left, &name) == Success &&
+            name != NULL) {
+            if (format == 8 && strncmp((const char*)name, title, strlen(title)) == 0 &&
+                viewable(children[i]))
+                found = children[i];
             XFree(name);
         }
     }

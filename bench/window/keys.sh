@@ -8,14 +8,16 @@
 #      first XDamage event (key_to_damage.c), median and 95th percentile;
 #   2. CPU per key: 2,000 keys at 500 a second, the program's CPU time
 #      (/proc/PID/task/*/schedstat, every thread) over the keys;
-#   3. 3,000 keys at 1,500 a second: how many keys the program fell behind
-#      at most (keys typed minus pictures shown; a picture may come in
-#      several damage events, counted on twelve keys typed one at a time
-#      first), and the keys dropped: for chessboard the keys sent minus the
-#      pictures it showed, and whether the window shows the same picture
-#      after the keys as before (the keys cycle Down Right Up Left, so the
-#      cursor comes back if none was lost; its type-ahead holds 15 keys);
-#      for the bare programs the keys sent minus the presses they counted.
+#   3. 3,000 keys at 1,500 a second: the keys dropped, and for the bare
+#      programs how many keys they fell behind at most (keys typed minus
+#      pictures shown; a picture may come in several damage events, counted
+#      on twelve keys typed one at a time first). For chessboard the keys
+#      dropped are the keys sent minus those its journal took, and the
+#      window must show the same picture after the keys as before (the keys
+#      cycle Down Right Up Left, so the cursor comes back if none was lost;
+#      its type-ahead holds 15 keys); it draws keys that came in together
+#      once, so its pictures do not count its keys. For the bare programs
+#      the keys dropped are the keys sent minus the presses they counted.
 #
 # The machine may be busy: the programs take turns within each series, and
 # the summary gives the median over the series.
@@ -61,6 +63,13 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# chessboard's key journal goes here, not into the user's own game.
+XDG_STATE_HOME="$work/state"
+export XDG_STATE_HOME
+
+journal_keys() {  # the keys in chessboard's journal so far
+    grep -vc '^#' "$XDG_STATE_HOME/chessboard/game.keys" 2>/dev/null || true
+}
 
 cpu_ns() {  # PID: CPU time of all its threads so far, in ns
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'
@@ -80,12 +89,12 @@ burst_rate=1500
 
 names=("chessboard" "floor: 1 rect" "floor: full")
 titles=("Chess Program" "Bare Keys" "Bare Keys")
-commands=("$build/chessboard" "$work/bare_keys 1280 700 rect" "$work/bare_keys 1280 700 full")
+commands=("$build/chessboard --new" "$work/bare_keys 1280 700 rect" "$work/bare_keys 1280 700 full")
 
 # One series of one program; appends "median p95 cpu_ms dropped same" to
 # $work/results.I.
 measure() {  # I
-    local i=$1 title=${titles[$1]} line median p95 before after cpu burst drawn dropped same behind
+    local i=$1 title=${titles[$1]} line median p95 before after cpu burst dropped same behind
     # shellcheck disable=SC2086  # the command and its arguments
     ${commands[$i]} >"$work/out" 2>/dev/null &
     program_pid=$!
@@ -99,9 +108,11 @@ measure() {  # I
     after=$(cpu_ns "$program_pid")
     cpu=$(awk -v a="$after" -v b="$before" -v n="$((cpu_keys + 12))" 'BEGIN {printf "%.3f", (a - b) / n / 1e6}')
     if [ "$i" = 0 ]; then
+        # Every key the game takes is a line of its journal; the type-ahead
+        # drops the others.
+        before=$(journal_keys)
         burst=$("$work/key_to_damage" "$title" same-after "$burst_keys" "$burst_rate")
-        drawn=$(echo "$burst" | sed -n 's/.*drawn \([0-9]*\).*/\1/p')
-        dropped=$((burst_keys - drawn))
+        dropped=$((burst_keys + 12 - ($(journal_keys) - before)))
         same=$(echo "$burst" | tail -n1)
         stop "$program_pid"
     else
@@ -114,6 +125,9 @@ measure() {  # I
     fi
     program_pid=""
     behind=$(echo "$burst" | sed -n 's/.*behind at most \([0-9]*\).*/\1/p')
+    # chessboard draws keys that came in together once: its pictures no
+    # longer count its keys.
+    [ "$i" = 0 ] && behind="-"
     echo "$median $p95 $cpu $dropped $same $behind" >>"$work/results.$i"
     printf '%-15s %9s %9s %9s %9s %9s %s\n' "${names[$i]}" "$median" "$p95" "$cpu" "$behind" \
         "$dropped" "$same"
