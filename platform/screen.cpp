@@ -1,8 +1,12 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "platform/font8x14.h"
 
@@ -12,6 +16,52 @@ namespace {
 
 std::uint8_t ColourIndex(int colour) {
     return static_cast<std::uint8_t>(colour & 0x0F);
+}
+
+// Eight bytes of the picture from p, as one word.
+std::uint64_t Word(const std::uint8_t* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof(word));
+    return word;
+}
+
+// Which byte of a word of a row is the first, or the last, in the row.
+int FirstByte(std::uint64_t bits) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(bits) / 8;
+    return std::countl_zero(bits) / 8;
+}
+int LastByte(std::uint64_t bits) {
+    if constexpr (std::endian::native == std::endian::little) return 7 - std::countl_zero(bits) / 8;
+    return 7 - std::countr_zero(bits) / 8;
+}
+
+// The first and the last + 1 of from..to - 1 whose pixel is not c; both
+// to when all are c. The game draws each square's outline again every key,
+// mostly over itself: eight pixels are looked at a time.
+std::pair<int, int> OtherThan(const std::uint8_t* row, int from, int to, std::uint8_t c) {
+    const std::uint64_t all_c = 0x0101010101010101u * c;
+    int first = from;
+    while (first + 8 <= to) {
+        if (const std::uint64_t bits = Word(row + first) ^ all_c; bits != 0) {
+            first += FirstByte(bits);
+            break;
+        }
+        first += 8;
+    }
+    while (first < to && row[first] == c)
+        ++first;
+    if (first == to) return {to, to};
+    int last = to;
+    while (last - 8 >= first) {
+        if (const std::uint64_t bits = Word(row + last - 8) ^ all_c; bits != 0) {
+            last = last - 8 + LastByte(bits) + 1;
+            return {first, last};
+        }
+        last -= 8;
+    }
+    while (row[last - 1] == c)
+        --last;
+    return {first, last};
 }
 
 }  // namespace
@@ -47,6 +97,7 @@ void Screen::ClearScreen() {
 }
 
 void Screen::ForgetChanges() {
+    columns_ = {};
     for (int y = changes_.top; y < changes_.bottom; ++y) {
         changes_.rows[static_cast<std::size_t>(y)] = Span{};
         changes_.cells[static_cast<std::size_t>(y)] = CellBits{};
@@ -66,29 +117,35 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
         ColumnRun& run = runs_[static_cast<std::size_t>(x1)];
         const bool over_run = top >= run.top && bottom <= run.bottom;
         if (over_run && run.colour == c) return;
-        const bool over_other_run = over_run;
         std::uint8_t* pixel = picture_.data() + top * kWidth + x1;
-        const auto cell_word = static_cast<std::size_t>(x1 / kChangeCell / 64);
-        const std::uint64_t cell_bit = std::uint64_t{1} << (x1 / kChangeCell % 64);
         int first_changed = kHeight;
         int last_changed = -1;
-        for (int y = top; y <= bottom; ++y, pixel += kWidth) {
+        if (over_run) {
             // Over a run of another colour every pixel changes: no need to
             // look (a board drawn on a cleared screen).
-            if (!over_other_run && *pixel == c) continue;
-            *pixel = c;
-            Span& span = changes_.rows[static_cast<std::size_t>(y)];
-            span.left = std::min(span.left, x1);
-            span.right = std::max(span.right, x1 + 1);
-            changes_.cells[static_cast<std::size_t>(y)][cell_word] |= cell_bit;
-            first_changed = std::min(first_changed, y);
-            last_changed = y;
+            for (int y = top; y <= bottom; ++y, pixel += kWidth)
+                *pixel = c;
+            NoteColumn(x1, top, bottom);
+            first_changed = top;
+            last_changed = bottom;
+        } else {
+            // Each run of changed pixels is noted as it ends.
+            int changed_from = -1;
+            for (int y = top; y <= bottom; ++y, pixel += kWidth) {
+                if (*pixel == c) {
+                    if (changed_from >= 0) NoteColumn(x1, changed_from, y - 1);
+                    changed_from = -1;
+                    continue;
+                }
+                *pixel = c;
+                if (changed_from < 0) changed_from = y;
+                first_changed = std::min(first_changed, y);
+                last_changed = y;
+            }
+            if (changed_from >= 0) NoteColumn(x1, changed_from, bottom);
         }
-        if (last_changed >= 0) {
-            changes_.top = std::min(changes_.top, first_changed);
-            changes_.bottom = std::max(changes_.bottom, last_changed + 1);
-            ++generation_;
-            if (!(first_changed > run.bottom || last_changed < run.top)) run = ColumnRun{};
+        if (last_changed >= 0 && !(first_changed > run.bottom || last_changed < run.top)) {
+            run = ColumnRun{};
         }
         // Now top..bottom is all c: it joins the known run of c it touches.
         if (run.colour == c && run.top <= run.bottom && top <= run.bottom + 1 &&
@@ -105,15 +162,10 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
         if (left > right) return;
         // Only the part between the first and the last pixel of another
         // colour changes.
-        const auto row = picture_.begin() + y1 * kWidth;
-        const auto differs = [c](std::uint8_t p) { return p != c; };
-        const auto first = std::find_if(row + left, row + right + 1, differs);
-        if (first == row + right + 1) return;
-        const auto last = std::find_if(std::make_reverse_iterator(row + right + 1),
-                                       std::make_reverse_iterator(first), differs);
-        std::fill(first, last.base(), c);
-        const auto from = static_cast<int>(first - row);
-        const auto to = static_cast<int>(last.base() - row);
+        std::uint8_t* row = picture_.data() + y1 * kWidth;
+        const auto [from, to] = OtherThan(row, left, right + 1, c);
+        if (from == to) return;
+        std::fill(row + from, row + to, c);
         for (int x = from; x < to; ++x) {
             ColumnChanged(x, y1);
         }

@@ -88,7 +88,10 @@ public:
     // the picture changed.
     std::uint64_t generation() const { return generation_; }
     // What a window must draw again to show the picture as it is now.
-    const Changes& changes() const { return changes_; }
+    const Changes& changes() const {
+        FoldColumns();
+        return changes_;
+    }
     // The window showed every change so far.
     void ForgetChanges();
 
@@ -119,8 +122,11 @@ private:
         if (y >= run.top && y <= run.bottom) run = ColumnRun{};
     }
     // Sets the cell bits of pixels left..right - 1 of row y.
-    void NoteCells(int y, int left, int right) {
-        CellBits& bits = changes_.cells[static_cast<std::size_t>(y)];
+    void NoteCells(int y, int left, int right) const {
+        AddCells(changes_.cells[static_cast<std::size_t>(y)], left, right);
+    }
+    // The cell bits of pixels left..right - 1 into bits.
+    static void AddCells(CellBits& bits, int left, int right) {
         const int first = left / kChangeCell;
         const int last = (right - 1) / kChangeCell;
         for (std::size_t word = 0; word < bits.size(); ++word) {
@@ -132,6 +138,36 @@ private:
                 count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
             bits[word] |= ones << (from - static_cast<int>(word) * 64);
         }
+    }
+    // Pixels top..bottom of column x changed. Side by side columns of the
+    // same rows are noted as one block when they are folded in: a filled
+    // square, drawn as vertical lines, costs a note per row, not per pixel.
+    void NoteColumn(int x, int top, int bottom) {
+        ++generation_;
+        if (columns_.right == x && columns_.top == top && columns_.bottom == bottom) {
+            ++columns_.right;
+            return;
+        }
+        FoldColumns();
+        columns_ = {x, x + 1, top, bottom};
+    }
+    // The noted block of columns into the changes.
+    void FoldColumns() const {
+        if (columns_.left >= columns_.right) return;
+        // The same cells in every row of the block.
+        CellBits cells{};
+        AddCells(cells, columns_.left, columns_.right);
+        for (int y = columns_.top; y <= columns_.bottom; ++y) {
+            Span& span = changes_.rows[static_cast<std::size_t>(y)];
+            span.left = std::min(span.left, columns_.left);
+            span.right = std::max(span.right, columns_.right);
+            CellBits& bits = changes_.cells[static_cast<std::size_t>(y)];
+            for (std::size_t word = 0; word < bits.size(); ++word)
+                bits[word] |= cells[word];
+        }
+        changes_.top = std::min(changes_.top, columns_.top);
+        changes_.bottom = std::max(changes_.bottom, columns_.bottom + 1);
+        columns_ = {};
     }
     // Pixels left..right - 1 of row y changed.
     void NoteChange(int y, int left, int right) {
@@ -160,7 +196,18 @@ private:
     int text_row_ = 1;
     int text_col_ = 1;
     std::uint64_t generation_ = 0;
-    Changes changes_;
+    // Folded in when the changes are read: reading them changes nothing
+    // they tell.
+    mutable Changes changes_;
+    // Columns left..right - 1, rows top..bottom, changed and not yet noted
+    // in changes_.
+    struct ColumnBlock {
+        int left = -1;
+        int right = -1;
+        int top = 0;
+        int bottom = 0;
+    };
+    mutable ColumnBlock columns_;
 };
 
 }  // namespace chess
