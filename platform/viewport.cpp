@@ -87,6 +87,90 @@ std::pair<int, int> AxisArea(int from, int to, int origin, int len, int src_len)
     return {origin + std::clamp(first, 0, len), origin + std::clamp(last, 0, len)};
 }
 
+// Window pixels left..right - 1 of rows top..bottom - 1, all inside the
+// picture's rect, at a whole-number scale: each picture pixel is a block,
+// each window row a copy of the one above it or a picture row's colours.
+// Width window pixels from picture pixels at from, each across of them
+// wide; the first only first_repeat, the last as the width ends.
+template <int kAcross>
+void ScaleRowBy(const std::uint8_t* from, std::span<const std::uint32_t, 16> palette,
+                std::uint32_t* to, std::size_t width, std::size_t first_repeat) {
+    std::size_t x = std::min(first_repeat, width);
+    const std::uint32_t first = palette[*from++ & 0x0Fu];
+    for (std::size_t i = 0; i < x; ++i)
+        to[i] = first;
+    for (; x + kAcross <= width; x += kAcross) {
+        const std::uint32_t colour = palette[*from++ & 0x0Fu];
+        for (std::size_t i = 0; i < kAcross; ++i)
+            to[x + i] = colour;
+    }
+    if (x < width) {
+        const std::uint32_t last = palette[*from & 0x0Fu];
+        for (; x < width; ++x)
+            to[x] = last;
+    }
+}
+
+void ScaleRow(const std::uint8_t* from, std::span<const std::uint32_t, 16> palette,
+              std::uint32_t* to, std::size_t width, int across, std::size_t first_repeat) {
+    switch (across) {
+        case 1:
+            for (std::size_t x = 0; x < width; ++x)
+                to[x] = palette[from[x] & 0x0Fu];
+            return;
+        case 2:
+            return ScaleRowBy<2>(from, palette, to, width, first_repeat);
+        case 3:
+            return ScaleRowBy<3>(from, palette, to, width, first_repeat);
+        case 4:
+            return ScaleRowBy<4>(from, palette, to, width, first_repeat);
+        default:
+            break;
+    }
+    std::size_t x = 0;
+    for (std::size_t block = std::min(first_repeat, width); block > 0;
+         block = std::min(static_cast<std::size_t>(across), width - x)) {
+        const std::uint32_t colour = palette[*from++ & 0x0Fu];
+        for (std::size_t i = 0; i < block; ++i)
+            to[x++] = colour;
+    }
+}
+
+template <typename RowAt>
+void ScaleWhole(const Screen::Picture& picture, std::span<const std::uint32_t, 16> palette,
+                Rect rect, RowAt row_at, int left, int right, int top, int bottom) {
+    const int across = rect.w / Screen::kWidth;
+    const int down = rect.h / Screen::kHeight;
+    const auto width = static_cast<std::size_t>(right - left);
+    const int first_source = (left - rect.x) / across;
+    const auto first_repeat = static_cast<std::size_t>(across - (left - rect.x) % across);
+    const std::uint8_t* from =
+        picture.data() + static_cast<std::ptrdiff_t>((top - rect.y) / down) * Screen::kWidth;
+    int rows_left = down - (top - rect.y) % down;  // of the picture row at from
+    const std::uint32_t* above = nullptr;
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t* to = row_at(y) + left;
+        if (above != nullptr) {
+            // A thin area's row is a few pixels: a call to copy them costs
+            // more than the copy.
+            if (width <= 8) {
+                for (std::size_t x = 0; x < width; ++x)
+                    to[x] = above[x];
+            } else {
+                std::memcpy(to, above, width * sizeof(*to));
+            }
+        } else {
+            ScaleRow(from + first_source, palette, to, width, across, first_repeat);
+        }
+        above = to;
+        if (--rows_left == 0) {
+            from += Screen::kWidth;
+            rows_left = down;
+            above = nullptr;
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<PicturePixel> PicturePixelAt(int x, int y, int window_w, int window_h,
@@ -126,7 +210,9 @@ void ScalePictureArea(const Screen::Picture& picture, std::span<const std::uint3
     const int right = std::clamp(rect.x + rect.w, left, area_right);
     const int top = std::clamp(rect.y, area_top, area_bottom);
     const int bottom = std::clamp(rect.y + rect.h, top, area_bottom);
-    for (int y = area_top; y < area_bottom; ++y) {
+    const bool inside =
+        left == area_left && right == area_right && top == area_top && bottom == area_bottom;
+    for (int y = area_top; y < area_bottom && !inside; ++y) {
         if (y < top || y >= bottom || left == right) {
             fill(y, area_left, area_right);
         } else {
@@ -137,6 +223,10 @@ void ScalePictureArea(const Screen::Picture& picture, std::span<const std::uint3
     if (left == right || top == bottom) return;
 
     const int span = right - left;
+    if (rect.w % Screen::kWidth == 0 && rect.h % Screen::kHeight == 0) {
+        ScaleWhole(picture, palette, rect, row_at, left, right, top, bottom);
+        return;
+    }
     // Scratch kept from call to call: a key's few small areas each cost no
     // allocation.
     thread_local std::vector<Tap> columns;
@@ -295,6 +385,31 @@ std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_a
         }
         if (areas.size() > max_areas) return RowRuns(changes, max_areas);
         y = end;
+    }
+    return areas;
+}
+
+std::vector<Rect> MergeNearAreas(std::vector<Rect> areas, std::int64_t slack) {
+    const auto size = [](const Rect& r) { return std::int64_t{r.w} * r.h; };
+    const auto around = [](const Rect& a, const Rect& b) {
+        const int left = std::min(a.x, b.x);
+        const int top = std::min(a.y, b.y);
+        const int right = std::max(a.x + a.w, b.x + b.w);
+        const int bottom = std::max(a.y + a.h, b.y + b.h);
+        return Rect{left, top, right - left, bottom - top};
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < areas.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                const Rect both = around(areas[i], areas[j]);
+                if (size(both) > size(areas[i]) + size(areas[j]) + slack) continue;
+                areas[i] = both;
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
     }
     return areas;
 }

@@ -100,4 +100,10 @@ Rect WindowArea(Rect picture_area, Rect rect);
 // more runs than that, the one rectangle around all of them.
 std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_areas = 16);
 
+// Areas to send to the screen: those whose surrounding rectangle is at
+// most slack pixels larger than the two together become that one rectangle,
+// until no two do. A moved cursor box is some thin rectangles around two
+// squares; sent as one, the display draws it in one go.
+std::vector<Rect> MergeNearAreas(std::vector<Rect> areas, std::int64_t slack);
+
 }  // namespace chess

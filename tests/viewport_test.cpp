@@ -536,5 +536,39 @@ TEST(PicturePixelAtTest, CornersBarsAndOutsideTheWindow) {
     }
 }
 
+TEST(MergeNearAreasTest, NearAreasBecomeOneFarOnesStay) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> areas;
+        std::int64_t slack;
+        std::vector<Rect> expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, 100, {}},
+        {"one", {{5, 5, 10, 10}}, 0, {{5, 5, 10, 10}}},
+        {"side by side, no slack needed", {{0, 0, 10, 10}, {10, 0, 10, 10}}, 0, {{0, 0, 20, 10}}},
+        // A box's four sides: 2 x 41 + 2 x 39 = 160 of the square's 41 x 41 pixels.
+        {"a box's sides within the slack",
+         {{160, 120, 41, 1}, {160, 121, 1, 39}, {200, 121, 1, 39}, {160, 160, 41, 1}},
+         41 * 41 - 160,
+         {{160, 120, 41, 41}}},
+        {"a box's sides beyond the slack",
+         {{160, 120, 41, 1}, {160, 160, 41, 1}},
+         41 * 41 - 83,
+         {{160, 120, 41, 1}, {160, 160, 41, 1}}},
+        {"a merge brings in a third",
+         {{0, 0, 4, 4}, {100, 0, 4, 4}, {4, 0, 4, 4}, {8, 0, 92, 4}},
+         0,
+         {{0, 0, 104, 4}}},
+        {"far apart",
+         {{0, 0, 10, 10}, {600, 300, 10, 10}},
+         1000,
+         {{0, 0, 10, 10}, {600, 300, 10, 10}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MergeNearAreas(c.areas, c.slack), c.expected) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace chess
