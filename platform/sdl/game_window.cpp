@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,15 +134,24 @@ void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Ch
     const Rect rect = FitPicture(surface->w, surface->h, look_);
     const std::array<std::uint32_t, 16> palette = MapPalette(surface->format);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    std::vector<Rect> scaled;
     for (const Rect& area : ChangedAreas(changes)) {
         const Rect window_area = WindowArea(area, rect);
         if (window_area.w <= 0 || window_area.h <= 0) continue;
         ScalePictureArea(picture, palette, rect, palette[0],
                          static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
                          surface->pitch / 4, window_area);
-        presented_.push_back({window_area.x, window_area.y, window_area.w, window_area.h});
+        scaled.push_back(window_area);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    // Only the areas were scaled again; the rest of the window already
+    // shows what it should, so the rectangles around near areas may be sent
+    // whole: up to a square's worth (48 x 48 picture pixels) more each.
+    const std::int64_t slack =
+        std::int64_t{48 * 48} * rect.w * rect.h / (std::int64_t{Screen::kWidth} * Screen::kHeight);
+    for (const Rect& area : MergeNearAreas(std::move(scaled), slack)) {
+        presented_.push_back({area.x, area.y, area.w, area.h});
+    }
     if (whole_window) {
         SDL_UpdateWindowSurface(window_);
         presented_.assign(1, {0, 0, surface->w, surface->h});

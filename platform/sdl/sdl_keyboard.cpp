@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <utility>
 
@@ -16,9 +17,12 @@ SdlKeyboard::SdlKeyboard(Screen& screen, GameWindow& window) : screen_(screen), 
 }
 
 Input SdlKeyboard::PollInput() {
+    // Keys that came in together are all played before the picture is
+    // shown again: a window that falls behind catches up at once instead of
+    // drawing every step on the way.
+    if (!queue_.empty()) return Pop();
     PresentIfChanged();
     RetitleIfChanged();
-    if (!queue_.empty()) return Pop();
     WaitForEvents();
     if (quit_) throw ProgramExit{0};
     const std::uint64_t now = SDL_GetTicks64();
@@ -86,9 +90,17 @@ void SdlKeyboard::WaitForEvents() {
         if (got == 0) SDL_Delay(10);  // SDL failed to wait: do not spin
     }
     if (got == 0) return;
-    Handle(event, SDL_GetTicks64());
-    while (SDL_PollEvent(&event) != 0) {
-        Handle(event, SDL_GetTicks64());
+    const std::uint64_t now = SDL_GetTicks64();
+    Handle(event, now);
+    // The rest of what the wait brought in, without asking the display
+    // again: each ask costs more than the key it brings.
+    std::array<SDL_Event, 16> more;
+    for (;;) {
+        const int count = SDL_PeepEvents(more.data(), static_cast<int>(more.size()), SDL_GETEVENT,
+                                         SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < count; ++i)
+            Handle(more[static_cast<std::size_t>(i)], now);
+        if (count < static_cast<int>(more.size())) break;
     }
 }
 

@@ -197,6 +197,37 @@ TEST_F(SdlKeyboardTest, PresentsOnlyWhatChanged) {
     EXPECT_EQ(shown[0].h, 41 * scale);
 }
 
+// Keys that came in together are all taken before the picture is shown
+// again: a window that fell behind catches up with one present. A moved
+// box's thin sides go to the screen as the one rectangle around them.
+TEST_F(SdlKeyboardTest, KeysThatCameTogetherAreTakenBeforeThePictureIsShown) {
+    Drain();
+    Key(SDLK_DOWN, SDL_SCANCODE_DOWN);
+    Key(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+    Key(SDLK_UP, SDL_SCANCODE_UP);
+    EXPECT_EQ(PollKey(), kNul + "P");
+    screen_.DrawLine(40, 80, 80, 80, 14);
+    screen_.DrawLine(40, 120, 80, 120, 14);
+    screen_.DrawLine(40, 80, 40, 120, 14);
+    screen_.DrawLine(80, 80, 80, 120, 14);
+    EXPECT_EQ(PollKey(), kNul + "M");
+    EXPECT_EQ(PollKey(), kNul + "H");
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.sdl_window());
+    const int scale = surface->w / Screen::kWidth;
+    ASSERT_GE(scale, 1);
+    EXPECT_NE(SurfacePixel(40 * scale, 80 * scale), Mapped(14)) << "shown before the keys ran out";
+    Nudge();
+    EXPECT_EQ(PollKey(), "");
+    EXPECT_EQ(SurfacePixel(40 * scale, 80 * scale), Mapped(14));
+    EXPECT_EQ(SurfacePixel(80 * scale, 120 * scale), Mapped(14));
+    const std::vector<SDL_Rect>& shown = window_.presented();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].x, 40 * scale);
+    EXPECT_EQ(shown[0].y, 80 * scale);
+    EXPECT_EQ(shown[0].w, 41 * scale);
+    EXPECT_EQ(shown[0].h, 41 * scale);
+}
+
 // A new size, a new look, or an uncovered window: the whole picture.
 TEST_F(SdlKeyboardTest, ANewSizeOrLookRedrawsTheWholePicture) {
     screen_.SetPixel(0, 0, 14);
