@@ -38,6 +38,23 @@ int DropEventsToVanishedWindows(Display* display, XErrorEvent* error) {
     return previous_handler != nullptr ? previous_handler(display, error) : 0;
 }
 
+bool IsWatchedWindowsEnd(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr) return false;
+    const SDL_SysWMmsg& message = *event.syswm.msg;
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x_event = message.msg.x11.event;
+    return watched_window != 0 && x_event.type == DestroyNotify &&
+           x_event.xdestroywindow.window == watched_window;
+}
+
+// Of the raw X events only the watched window's end is queued. SDL would
+// queue one for every X event, and while the game waits it wakes itself
+// for each queued event through the X server: a round trip every key.
+int KeepOnlyTheWatchedWindowsEnd(void* /*unused*/, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT) return 1;
+    return IsWatchedWindowsEnd(*event) ? 1 : 0;
+}
+
 }  // namespace
 
 void TolerateEventsToVanishedWindows() {
@@ -51,18 +68,14 @@ void QuitWhenDestroyed(SDL_Window* window) {
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return;
     if (info.subsystem != SDL_SYSWM_X11) return;
     QuitWhenX11WindowDestroyed(info.info.x11.window);
+    // Setting a filter drops what is queued: only the new window's first
+    // notices, which the first present answers anyway.
+    SDL_SetEventFilter(KeepOnlyTheWatchedWindowsEnd, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 bool IsWatchedWindowDestroyed(const SDL_Event& event) {
-    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr) return false;
-    const SDL_SysWMmsg& message = *event.syswm.msg;
-    if (message.subsystem != SDL_SYSWM_X11) return false;
-    const XEvent& x_event = message.msg.x11.event;
-    if (watched_window == 0 || x_event.type != DestroyNotify ||
-        x_event.xdestroywindow.window != watched_window) {
-        return false;
-    }
+    if (!IsWatchedWindowsEnd(event)) return false;
     watched_window_gone = true;
     return true;
 }

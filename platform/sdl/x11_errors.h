@@ -26,7 +26,7 @@ void QuitWhenX11WindowDestroyed(unsigned long window_id);
 // Whether `event` is the X server's word that the watched window was
 // destroyed. Under a window manager a destroyed window may draw no error at
 // all while the game waits, so QuitWhenDestroyed also asks SDL for the raw
-// X events, among them this one.
+// X events, and an event filter lets only this one of them into the queue.
 bool IsWatchedWindowDestroyed(const SDL_Event& event);
 // Call just before SDL_DestroyWindow. SDL 2.26 hides a window before it
 // destroys it and, under X11, waits for the server's UnmapNotify; of a
