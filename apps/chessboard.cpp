@@ -3,6 +3,7 @@
 // was at the next start.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -107,6 +108,18 @@ int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> scrip
     chess::JournalKeyboard keyboard(pointer);
     if (start.journalled) keyboard.SetStore(journal.get());
     keyboard.Resume(std::move(start.resume));
+
+    // For benchmarks: what the type-ahead buffer took and dropped.
+    struct CountsAtExit {
+        const chess::sdl::SdlKeyboard& input;
+        ~CountsAtExit() {
+            if (std::getenv("CHESSBOARD_TYPE_AHEAD_COUNTS") == nullptr) return;
+            const auto counts = input.type_ahead();
+            std::fprintf(stderr, "chessboard: type-ahead: %llu came in, %llu dropped\n",
+                         static_cast<unsigned long long>(counts.came_in),
+                         static_cast<unsigned long long>(counts.dropped));
+        }
+    } counts_at_exit{window_input};
 
     return chess::PlayJournalled(
         screen, keyboard, start.journalled ? journal.get() : nullptr, kJournalHeader,

@@ -188,7 +188,12 @@ void SdlKeyboard::Handle(const SDL_Event& event, std::uint64_t now_ms) {
 }
 
 void SdlKeyboard::Queue(Input input) {
-    if (queue_.size() < kBufferKeys) queue_.push_back(std::move(input));
+    ++type_ahead_.came_in;
+    if (queue_.size() < kBufferKeys) {
+        queue_.push_back(std::move(input));
+    } else {
+        ++type_ahead_.dropped;
+    }
 }
 
 Input SdlKeyboard::Pop() {

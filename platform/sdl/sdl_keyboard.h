@@ -47,6 +47,14 @@ public:
     void Handle(const SDL_Event& event, std::uint64_t now_ms);
     bool quit_requested() const { return quit_; }
 
+    // Keys and presses that came in, and how many of them the full buffer
+    // dropped (for benchmarks).
+    struct TypeAhead {
+        std::uint64_t came_in = 0;
+        std::uint64_t dropped = 0;
+    };
+    TypeAhead type_ahead() const { return type_ahead_; }
+
 private:
     void PresentIfChanged();
     void RetitleIfChanged();
@@ -66,6 +74,7 @@ private:
     std::deque<Input> queue_;
     TitleSource title_source_;
     std::string shown_title_;
+    TypeAhead type_ahead_;
     bool reshow_ = false;
     bool quit_ = false;
     // Set while the last key press was SDL's own repeat: its text is

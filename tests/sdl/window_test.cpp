@@ -131,6 +131,8 @@ TEST_F(SdlKeyboardTest, TypedAheadKeysStopAtTheBiosBufferSize) {
     }
     Key(SDLK_SPACE, SDL_SCANCODE_SPACE, SDL_KEYUP);
     EXPECT_EQ(Drain().size(), SdlKeyboard::kBufferKeys);
+    EXPECT_EQ(keyboard_.type_ahead().came_in, 20u);
+    EXPECT_EQ(keyboard_.type_ahead().dropped, 20u - SdlKeyboard::kBufferKeys);
 }
 
 // The key poll sleeps until the held key's first repeat is due, then gives
