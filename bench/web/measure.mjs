@@ -28,7 +28,8 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 let total = 0;
 let totalGz = 0;
 console.log('file                 bytes   gzip -9');
-for (const name of ['index.html', 'chessboard.js', 'chessboard.wasm']) {
+// Everything the page loads: the page (with its script in it) and the wasm.
+for (const name of ['index.html', 'chessboard.wasm']) {
   const data = fs.readFileSync(path.join(site, name));
   const gz = zlib.gzipSync(data, { level: 9 }).length;
   total += data.length;

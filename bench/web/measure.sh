@@ -1,8 +1,14 @@
 #!/bin/bash
 # Builds the tab and prints its figures against a blank page (see
-# docs/PERFORMANCE.md). Usage: bench/web/measure.sh [BUILD_DIR] (default build)
+# docs/PERFORMANCE.md). Usage: bench/web/measure.sh [--breakdown] [BUILD_DIR]
+# (default build); --breakdown prints where a load's time goes instead.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+script=measure.mjs
+if [ "${1:-}" = --breakdown ]; then
+    script=breakdown.mjs
+    shift
+fi
 build="${1:-build}"
 work="$build/web-bench"
 mkdir -p "$work/node"
@@ -14,4 +20,4 @@ if ! cmp -s tests/web/package-lock.json "$work/node/package-lock.json" ||
     (cd "$work/node" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 CHESS_SITE="$PWD/$work/site" CHESS_NODE_MODULES="$PWD/$work/node" \
-    CHESS_CHROMIUM="${CHESS_CHROMIUM:-/usr/lib/chromium/chromium}" node bench/web/measure.mjs
+    CHESS_CHROMIUM="${CHESS_CHROMIUM:-/usr/lib/chromium/chromium}" node "bench/web/$script"

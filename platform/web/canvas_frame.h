@@ -30,8 +30,10 @@ public:
     const Rgba& rgba() const { return rgba_; }
 
 private:
-    Screen::Picture shown_{};
-    Rgba rgba_{};
+    // Not cleared: the first Update writes every byte of both, and clearing
+    // 1.1 MB is a good part of the tab's start-up in freshly loaded wasm.
+    Screen::Picture shown_;
+    Rgba rgba_;
     bool first_ = true;
 };
 

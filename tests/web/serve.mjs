@@ -1,5 +1,6 @@
 // A static file server on 127.0.0.1 for the tab's folder, on the first free
-// port of 8100..8199 (or the one asked for).
+// port of 8100..8199, of CHESS_PORTS ("FIRST-LAST") when that is set, or of
+// the range asked for.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -10,7 +11,9 @@ const kTypes = {
   '.wasm': 'application/wasm',
 };
 
-export function serveFolder(folder, { first = 8100, last = 8199 } = {}) {
+const kPorts = /^(\d+)-(\d+)$/.exec(process.env.CHESS_PORTS || '') || [null, '8100', '8199'];
+
+export function serveFolder(folder, { first = Number(kPorts[1]), last = Number(kPorts[2]) } = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);

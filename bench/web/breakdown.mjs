@@ -1,0 +1,102 @@
+// Where a load's time goes, for the tab and the blank page from the same
+// server in one run: medians over CHESS_LOADS loads (default 20) of the
+// Navigation, Resource and Paint Timing entries, of the page's own marks
+// (performance.mark), and of marks this script puts around the WebAssembly
+// calls, the first getContext and the first putImageData. Every figure is
+// milliseconds from navigation start, as the first frame is.
+//
+// Environment as for measure.mjs: CHESS_SITE, CHESS_NODE_MODULES, CHESS_CHROMIUM.
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { serveFolder } from '../../tests/web/serve.mjs';
+
+const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
+const puppeteer = require('puppeteer-core');
+const loads = Number(process.env.CHESS_LOADS || 20);
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// Runs in the page before its own scripts.
+function markCalls() {
+  const mark = (name) => performance.mark(name);
+  for (const name of ['compileStreaming', 'instantiateStreaming', 'instantiate', 'compile']) {
+    const original = WebAssembly[name];
+    WebAssembly[name] = function (...args) {
+      mark(`${name} called`);
+      const promise = original.apply(this, args);
+      promise.then(() => mark(`${name} resolved`), () => {});
+      return promise;
+    };
+  }
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (...args) {
+    mark('getContext');
+    return getContext.apply(this, args);
+  };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    mark('putImageData called');
+    return put.apply(this, args);
+  };
+  document.addEventListener('DOMContentLoaded', () => mark('DOMContentLoaded'));
+  requestAnimationFrame(() => mark('first animation frame'));
+}
+
+function entries() {
+  const out = {};
+  const navigation = performance.getEntriesByType('navigation')[0];
+  for (const key of ['responseStart', 'responseEnd', 'domInteractive', 'domContentLoadedEventEnd',
+    'loadEventStart']) {
+    out[`navigation ${key}`] = navigation[key];
+  }
+  for (const resource of performance.getEntriesByType('resource')) {
+    const name = resource.name.split('/').pop();
+    out[`${name} requested`] = resource.startTime;
+    out[`${name} in`] = resource.responseEnd;
+  }
+  for (const paint of performance.getEntriesByType('paint')) out[paint.name] = paint.startTime;
+  for (const mark of performance.getEntriesByType('mark')) {
+    if (!(mark.name in out)) out[mark.name] = mark.startTime;
+  }
+  return out;
+}
+
+const server = await serveFolder(process.env.CHESS_SITE);
+const base = `http://127.0.0.1:${server.address().port}/`;
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHESS_CHROMIUM,
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+});
+const pages = { tab: 'index.html', blank: 'blank.html' };
+const firstFrame = () =>
+  (window.chessPage && window.chessPage.firstFrameMs >= 0 && window.chessPage.firstFrameMs) ||
+  window.firstFrameMs || 0;
+const figures = { tab: {}, blank: {} };
+for (let i = -1; i < loads; i += 1) {
+  for (const [which, file] of Object.entries(pages)) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(markCalls);
+    await page.goto(base + file);
+    const frame = await (await page.waitForFunction(firstFrame)).jsonValue();
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    const found = await page.evaluate(entries);
+    found['first frame'] = frame;
+    if (i >= 0) {
+      for (const [name, value] of Object.entries(found)) (figures[which][name] ||= []).push(value);
+    }
+    await page.close();
+  }
+}
+for (const [which, found] of Object.entries(figures)) {
+  console.log(`${which} (${pages[which]}), medians of ${loads} loads:`);
+  const rows = Object.entries(found).map(([name, values]) => [name, median(values)]);
+  rows.sort((a, b) => a[1] - b[1]);
+  for (const [name, value] of rows) console.log(`  ${value.toFixed(1).padStart(7)} ms  ${name}`);
+}
+await browser.close();
+server.close();
