@@ -106,7 +106,7 @@ void Screen::ForgetChanges() {
     changes_.bottom = 0;
 }
 
-void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
+void Screen::DrawAnyLine(int x1, int y1, int x2, int y2, int colour) {
     if (mode_ != ScreenMode::GraphicsMode) return;
     const std::uint8_t c = ColourIndex(colour);
     if (x1 == x2) {

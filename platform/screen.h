@@ -66,7 +66,18 @@ public:
     void ClearScreen();
     // Solid line, both end points included. Points off the picture are
     // clipped.
-    void DrawLine(int x1, int y1, int x2, int y2, int colour);
+    void DrawLine(int x1, int y1, int x2, int y2, int colour) {
+        // Most of the outlines the game draws again each key are vertical
+        // lines over a run of their own colour: nothing to do, and no call.
+        if (x1 == x2 && x1 >= 0 && x1 < kWidth && mode_ == ScreenMode::GraphicsMode) {
+            const ColumnRun& run = runs_[static_cast<std::size_t>(x1)];
+            if (run.colour == (colour & 0x0F) && std::max(std::min(y1, y2), 0) >= run.top &&
+                std::min(std::max(y1, y2), kHeight - 1) <= run.bottom) {
+                return;
+            }
+        }
+        DrawAnyLine(x1, y1, x2, y2, colour);
+    }
     void SetPixel(int x, int y, int colour);
     // Outline of a circle with the same radius in pixels across and down.
     void DrawCircle(int x, int y, int radius, int colour);
@@ -96,6 +107,7 @@ public:
     void ForgetChanges();
 
 private:
+    void DrawAnyLine(int x1, int y1, int x2, int y2, int colour);
     void Plot(int x, int y, std::uint8_t colour) {
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) Put(x, y, colour);
     }
