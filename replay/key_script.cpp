@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <istream>
 #include <limits>
 #include <utility>
 
@@ -112,20 +111,6 @@ std::optional<std::size_t> FdKeySource::Read(std::span<char> buffer) {
         error_ = std::strerror(errno);
         return std::nullopt;
     }
-}
-
-std::optional<std::size_t> StreamKeySource::Read(std::span<char> buffer) {
-    if (in_.bad()) {
-        error_ = "read error";
-        return std::nullopt;
-    }
-    in_.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const auto count = static_cast<std::size_t>(in_.gcount());
-    if (in_.bad()) {
-        error_ = "read error";
-        return std::nullopt;
-    }
-    return count;
 }
 
 bool KeyScriptReader::Refill() {
