@@ -14,10 +14,6 @@ namespace chess {
 
 namespace {
 
-std::uint8_t ColourIndex(int colour) {
-    return static_cast<std::uint8_t>(colour & 0x0F);
-}
-
 // Eight bytes of the picture from p, as one word.
 std::uint64_t Word(const std::uint8_t* p) {
     std::uint64_t word = 0;

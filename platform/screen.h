@@ -71,7 +71,7 @@ public:
         // lines over a run of their own colour: nothing to do, and no call.
         if (x1 == x2 && x1 >= 0 && x1 < kWidth && mode_ == ScreenMode::GraphicsMode) {
             const ColumnRun& run = runs_[static_cast<std::size_t>(x1)];
-            if (run.colour == (colour & 0x0F) && std::max(std::min(y1, y2), 0) >= run.top &&
+            if (run.colour == ColourIndex(colour) && std::max(std::min(y1, y2), 0) >= run.top &&
                 std::min(std::max(y1, y2), kHeight - 1) <= run.bottom) {
                 return;
             }
@@ -107,6 +107,9 @@ public:
     void ForgetChanges();
 
 private:
+    static constexpr std::uint8_t ColourIndex(int colour) {
+        return static_cast<std::uint8_t>(colour & 0x0F);
+    }
     void DrawAnyLine(int x1, int y1, int x2, int y2, int colour);
     void Plot(int x, int y, std::uint8_t colour) {
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) Put(x, y, colour);
@@ -133,12 +136,9 @@ private:
         ColumnRun& run = runs_[static_cast<std::size_t>(x)];
         if (y >= run.top && y <= run.bottom) run = ColumnRun{};
     }
-    // Sets the cell bits of pixels left..right - 1 of row y.
-    void NoteCells(int y, int left, int right) const {
-        AddCells(changes_.cells[static_cast<std::size_t>(y)], left, right);
-    }
-    // The cell bits of pixels left..right - 1 into bits.
-    static void AddCells(CellBits& bits, int left, int right) {
+    // The cell bits of pixels left..right - 1 of a row.
+    static CellBits CellsOf(int left, int right) {
+        CellBits bits{};
         const int first = left / kChangeCell;
         const int last = (right - 1) / kChangeCell;
         for (std::size_t word = 0; word < bits.size(); ++word) {
@@ -150,6 +150,7 @@ private:
                 count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
             bits[word] |= ones << (from - static_cast<int>(word) * 64);
         }
+        return bits;
     }
     // Pixels top..bottom of column x changed. Side by side columns of the
     // same rows are noted as one block when they are folded in: a filled
@@ -166,30 +167,33 @@ private:
     // The noted block of columns into the changes.
     void FoldColumns() const {
         if (columns_.left >= columns_.right) return;
-        // The same cells in every row of the block.
-        CellBits cells{};
-        AddCells(cells, columns_.left, columns_.right);
-        for (int y = columns_.top; y <= columns_.bottom; ++y) {
-            Span& span = changes_.rows[static_cast<std::size_t>(y)];
-            span.left = std::min(span.left, columns_.left);
-            span.right = std::max(span.right, columns_.right);
-            CellBits& bits = changes_.cells[static_cast<std::size_t>(y)];
-            for (std::size_t word = 0; word < bits.size(); ++word)
-                bits[word] |= cells[word];
-        }
-        changes_.top = std::min(changes_.top, columns_.top);
-        changes_.bottom = std::max(changes_.bottom, columns_.bottom + 1);
+        NoteBlock(columns_.left, columns_.right, columns_.top, columns_.bottom);
         columns_ = {};
     }
     // Pixels left..right - 1 of row y changed.
     void NoteChange(int y, int left, int right) {
-        Span& span = changes_.rows[static_cast<std::size_t>(y)];
-        span.left = std::min(span.left, left);
-        span.right = std::max(span.right, right);
-        NoteCells(y, left, right);
+        NoteRow(y, left, right, CellsOf(left, right));
         changes_.top = std::min(changes_.top, y);
         changes_.bottom = std::max(changes_.bottom, y + 1);
         ++generation_;
+    }
+    // Pixels left..right - 1 of row y, in cells, changed.
+    void NoteRow(int y, int left, int right, const CellBits& cells) const {
+        Span& span = changes_.rows[static_cast<std::size_t>(y)];
+        span.left = std::min(span.left, left);
+        span.right = std::max(span.right, right);
+        CellBits& bits = changes_.cells[static_cast<std::size_t>(y)];
+        for (std::size_t word = 0; word < bits.size(); ++word)
+            bits[word] |= cells[word];
+    }
+    // Pixels left..right - 1 of rows top..bottom changed: the same cells
+    // in every row.
+    void NoteBlock(int left, int right, int top, int bottom) const {
+        const CellBits cells = CellsOf(left, right);
+        for (int y = top; y <= bottom; ++y)
+            NoteRow(y, left, right, cells);
+        changes_.top = std::min(changes_.top, top);
+        changes_.bottom = std::max(changes_.bottom, bottom + 1);
     }
 
     ScreenMode mode_ = ScreenMode::TextMode;
