@@ -87,21 +87,19 @@ std::pair<int, int> AxisArea(int from, int to, int origin, int len, int src_len)
     return {origin + std::clamp(first, 0, len), origin + std::clamp(last, 0, len)};
 }
 
-// Window pixels left..right - 1 of rows top..bottom - 1, all inside the
-// picture's rect, at a whole-number scale: each picture pixel is a block,
-// each window row a copy of the one above it or a picture row's colours.
 // Width window pixels from picture pixels at from, each across of them
 // wide; the first only first_repeat, the last as the width ends.
-template <int kAcross>
-void ScaleRowBy(const std::uint8_t* from, std::span<const std::uint32_t, 16> palette,
-                std::uint32_t* to, std::size_t width, std::size_t first_repeat) {
+[[gnu::always_inline]] inline void ScaleRowBy(const std::uint8_t* from,
+                                              std::span<const std::uint32_t, 16> palette,
+                                              std::uint32_t* to, std::size_t width,
+                                              std::size_t across, std::size_t first_repeat) {
     std::size_t x = std::min(first_repeat, width);
     const std::uint32_t first = palette[*from++ & 0x0Fu];
     for (std::size_t i = 0; i < x; ++i)
         to[i] = first;
-    for (; x + kAcross <= width; x += kAcross) {
+    for (; x + across <= width; x += across) {
         const std::uint32_t colour = palette[*from++ & 0x0Fu];
-        for (std::size_t i = 0; i < kAcross; ++i)
+        for (std::size_t i = 0; i < across; ++i)
             to[x + i] = colour;
     }
     if (x < width) {
@@ -111,31 +109,27 @@ void ScaleRowBy(const std::uint8_t* from, std::span<const std::uint32_t, 16> pal
     }
 }
 
+// The common scales get a copy of their own with the block width fixed.
 void ScaleRow(const std::uint8_t* from, std::span<const std::uint32_t, 16> palette,
               std::uint32_t* to, std::size_t width, int across, std::size_t first_repeat) {
     switch (across) {
         case 1:
-            for (std::size_t x = 0; x < width; ++x)
-                to[x] = palette[from[x] & 0x0Fu];
-            return;
+            return ScaleRowBy(from, palette, to, width, 1, first_repeat);
         case 2:
-            return ScaleRowBy<2>(from, palette, to, width, first_repeat);
+            return ScaleRowBy(from, palette, to, width, 2, first_repeat);
         case 3:
-            return ScaleRowBy<3>(from, palette, to, width, first_repeat);
+            return ScaleRowBy(from, palette, to, width, 3, first_repeat);
         case 4:
-            return ScaleRowBy<4>(from, palette, to, width, first_repeat);
+            return ScaleRowBy(from, palette, to, width, 4, first_repeat);
         default:
-            break;
-    }
-    std::size_t x = 0;
-    for (std::size_t block = std::min(first_repeat, width); block > 0;
-         block = std::min(static_cast<std::size_t>(across), width - x)) {
-        const std::uint32_t colour = palette[*from++ & 0x0Fu];
-        for (std::size_t i = 0; i < block; ++i)
-            to[x++] = colour;
+            return ScaleRowBy(from, palette, to, width, static_cast<std::size_t>(across),
+                              first_repeat);
     }
 }
 
+// Window pixels left..right - 1 of rows top..bottom - 1, all inside the
+// picture's rect, at a whole-number scale: each picture pixel is a block,
+// each window row a copy of the one above it or a picture row's colours.
 template <typename RowAt>
 void ScaleWhole(const Screen::Picture& picture, std::span<const std::uint32_t, 16> palette,
                 Rect rect, RowAt row_at, int left, int right, int top, int bottom) {

@@ -144,6 +144,11 @@ void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Ch
         scaled.push_back(window_area);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole_window) {
+        SDL_UpdateWindowSurface(window_);
+        presented_.assign(1, {0, 0, surface->w, surface->h});
+        return;
+    }
     // Only the areas were scaled again; the rest of the window already
     // shows what it should, so the rectangles around near areas may be sent
     // whole: up to a square's worth (48 x 48 picture pixels) more each.
@@ -152,10 +157,7 @@ void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Ch
     for (const Rect& area : MergeNearAreas(std::move(scaled), slack)) {
         presented_.push_back({area.x, area.y, area.w, area.h});
     }
-    if (whole_window) {
-        SDL_UpdateWindowSurface(window_);
-        presented_.assign(1, {0, 0, surface->w, surface->h});
-    } else if (!presented_.empty()) {
+    if (!presented_.empty()) {
         SDL_UpdateWindowSurfaceRects(window_, presented_.data(),
                                      static_cast<int>(presented_.size()));
     }
