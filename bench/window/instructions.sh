@@ -15,35 +15,19 @@ set -euo pipefail
 
 build=$(cd "$1" && pwd)
 keys=${2:-200}
-here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/window/x_bench.sh
+. "$(dirname "$0")/x_bench.sh"
 [ -x "$build/chessboard" ] || { echo "no chessboard in $build" >&2; exit 1; }
 for tool in valgrind callgrind_control callgrind_annotate Xvfb; do
     command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install valgrind xvfb)" >&2; exit 1; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/instructions-bench.XXXXXX")
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+bench_begin instructions-bench
 # shellcheck disable=SC2046
-cc -O2 -o "$work/key_to_damage" "$here/key_to_damage.c" $(pkg-config --cflags --libs x11 xtst xdamage)
+bench_build key_to_damage $(pkg-config --cflags --libs x11 xtst xdamage)
 # shellcheck disable=SC2046
-cc -O2 -o "$work/bare_keys" "$here/bare_keys.c" $(sdl2-config --cflags --libs)
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-XDG_STATE_HOME="$work/state"
-export XDG_STATE_HOME
+bench_build bare_keys $(sdl2-config --cflags --libs)
+bench_xvfb
 
 count() {  # NAME TITLE COMMAND...: instructions a key
     local name=$1 title=$2

@@ -28,7 +28,8 @@ set -euo pipefail
 
 build=$(cd "$1" && pwd)
 series=${2:-5}
-here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/window/x_bench.sh
+. "$(dirname "$0")/x_bench.sh"
 [ -x "$build/chessboard" ] || { echo "no chessboard in $build" >&2; exit 1; }
 
 if ! pkg-config --exists xtst xdamage 2>/dev/null; then
@@ -40,40 +41,15 @@ if ! pkg-config --exists xtst xdamage 2>/dev/null; then
         libxtst-dev libxdamage-dev >/dev/null
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keys-bench.XXXXXX")
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+bench_begin keys-bench
 # shellcheck disable=SC2046
-cc -O2 -o "$work/key_to_damage" "$here/key_to_damage.c" $(pkg-config --cflags --libs x11 xtst xdamage)
+bench_build key_to_damage $(pkg-config --cflags --libs x11 xtst xdamage)
 # shellcheck disable=SC2046
-cc -O2 -o "$work/bare_keys" "$here/bare_keys.c" $(sdl2-config --cflags --libs)
-
-# 1920x1080: chessboard opens at 2x, 1280x700; the bare windows get that size.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-# chessboard's key journal goes here, not into the user's own game.
-XDG_STATE_HOME="$work/state"
-export XDG_STATE_HOME
+bench_build bare_keys $(sdl2-config --cflags --libs)
+bench_xvfb
 
 cpu_ns() {  # PID: CPU time of all its threads so far, in ns
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'
-}
-
-stop() {  # PID
-    kill -TERM "$1" 2>/dev/null || true
-    for _ in $(seq 40); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
-    kill -KILL "$1" 2>/dev/null || true
 }
 
 latency_keys=240
@@ -110,7 +86,7 @@ measure() {  # I
         burst=$("$work/key_to_damage" "$title" paced "$burst_keys" "$burst_rate")
         same="-"
     fi
-    stop "$program_pid"
+    bench_stop "$program_pid"
     wait "$program_pid" 2>/dev/null || true
     program_pid=""
     # Each paced run starts with twelve keys one at a time.

@@ -11,36 +11,15 @@ set -euo pipefail
 
 build=$(cd "$1" && pwd)
 runs=${2:-20}
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/window-bench.XXXXXX")
-xvfb_pid=""
-cleanup() {
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-cc -O2 -o "$work/time_to_window" "$here/time_to_window.c" -lX11
+# shellcheck source=bench/window/x_bench.sh
+. "$(dirname "$0")/x_bench.sh"
+bench_begin window-bench
+bench_build time_to_window -lX11
 # shellcheck disable=SC2046
-cc -O2 -o "$work/bare_window" "$here/bare_window.c" $(sdl2-config --cflags --libs)
+bench_build bare_window $(sdl2-config --cflags --libs)
 # shellcheck disable=SC2046
-cc -O2 -o "$work/bare_renderer" "$here/bare_renderer.c" $(sdl2-config --cflags --libs)
-
-# 1920x1080: chessboard opens at 2x, 1280x700; the bare windows get that size.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-# chessboard's key journal stays out of the user's own.
-export XDG_STATE_HOME="$work/state"
-
-stop() {  # PID
-    kill -TERM "$1" 2>/dev/null || true
-    for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
-    kill -KILL "$1" 2>/dev/null || true
-}
+bench_build bare_renderer $(sdl2-config --cflags --libs)
+bench_xvfb
 
 ticks() {  # PID: utime + stime
     awk '{print $14 + $15}' "/proc/$1/stat"
@@ -51,7 +30,7 @@ start_once() {  # TITLE PROGRAM [ARGS...]: prints ms to a drawn window, stops it
     shift
     line=$("$work/time_to_window" "$title" 8 8 "$@" 2>"$work/pid")
     pid=$(sed -n 's/^pid //p' "$work/pid")
-    stop "$pid"
+    bench_stop "$pid"
     sleep 0.1
     echo "${line%% *}"
 }
@@ -68,7 +47,7 @@ idle_figures() {  # TITLE PROGRAM [ARGS...]: prints peak RSS in MB and idle tick
     before=$(ticks "$program_pid")
     sleep 5
     after=$(ticks "$program_pid")
-    stop "$program_pid"
+    bench_stop "$program_pid"
     for _ in $(seq 40); do [ -s "$work/time.txt" ] && break; sleep 0.05; done
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
     echo "$(echo "scale=1; $rss / 1024" | bc) $((after - before))"
