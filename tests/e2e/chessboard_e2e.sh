@@ -55,26 +55,9 @@ start_game() {
     xdotool windowfocus --sync "$window"
 }
 
-# Captures the window, crops the picture's rectangle and scales it back.
-capture() {  # OUT.png GEOMETRY
-    xwd -silent -id "$window" -out "$work/window.xwd" &&
-        convert "xwd:$work/window.xwd" -crop "$2" +repage -sample '640x350!' "$1" 2>/dev/null
-}
-
-# Waits until the window shows what the replay shows after the keys typed so
-# far, or gives up after ten seconds.
+# The window against the replay after the keys typed so far.
 expect_picture() {  # NAME [GEOMETRY]
-    local name=$1 geometry=${2:-1280x700+0+0} differing=""
-    "$replay" --keys "$typed" --screen "$work/$name.want.png" ||
-        fail "chessboard-replay failed on:$typed"
-    for _ in $(seq 100); do
-        if capture "$work/$name.got.png" "$geometry"; then
-            differing=$(compare -metric AE "$work/$name.got.png" "$work/$name.want.png" null: 2>&1 || true)
-            [ "$differing" = 0 ] && { echo "ok: $name"; return 0; }
-        fi
-        sleep 0.1
-    done
-    fail "$name: $differing pixels differ from the replay after:$typed"
+    expect_replay_picture "$1" "$typed" "${2:-1280x700+0+0}"
 }
 
 expect_phase() {  # PHASE

@@ -52,24 +52,10 @@ type_keys() {
     done
 }
 
-capture() {  # OUT.png
-    xwd -silent -id "$window" -out "$work/window.xwd" &&
-        convert "xwd:$work/window.xwd" -crop 1280x700+0+0 +repage -sample '640x350!' "$1" 2>/dev/null
-}
-
-# Waits until the window shows what the replay shows after KEYS (by default
-# every key typed so far), or gives up after ten seconds.
+# The window against the replay after KEYS (by default every key typed so
+# far).
 expect_picture() {  # NAME [KEYS]
-    local name=$1 keys=${2-$typed} differing=""
-    "$replay" --keys "$keys" --screen "$work/$name.want.png" || fail "chessboard-replay failed on:$keys"
-    for _ in $(seq 100); do
-        if capture "$work/$name.got.png"; then
-            differing=$(compare -metric AE "$work/$name.got.png" "$work/$name.want.png" null: 2>&1 || true)
-            [ "$differing" = 0 ] && { echo "ok: $name"; return 0; }
-        fi
-        sleep 0.1
-    done
-    fail "$name: $differing pixels differ from the replay after:$keys"
+    expect_replay_picture "$1" "${2-$typed}" 1280x700+0+0
 }
 
 expect_phase() {  # PHASE

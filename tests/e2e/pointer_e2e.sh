@@ -55,26 +55,9 @@ square() {  # ROW COLUMN [DX DY]
     press $(((col - 1) * 40 + dx)) $(((row - 1) * 40 + dy))
 }
 
-capture() {  # OUT.png
-    xwd -silent -id "$window" -out "$work/window.xwd" &&
-        convert "xwd:$work/window.xwd" -crop "${rect_w}x${rect_h}+${rect_x}+${rect_y}" +repage \
-            -sample '640x350!' "$1" 2>/dev/null
-}
-
-# Waits until the window shows what the replay shows after the tokens so
-# far, or gives up after ten seconds.
+# The window against the replay after the tokens so far.
 expect_picture() {  # NAME
-    local name=$1 differing=""
-    "$replay" --keys "$typed" --screen "$work/$name.want.png" ||
-        fail "chessboard-replay failed on:$typed"
-    for _ in $(seq 100); do
-        if capture "$work/$name.got.png"; then
-            differing=$(compare -metric AE "$work/$name.got.png" "$work/$name.want.png" null: 2>&1 || true)
-            [ "$differing" = 0 ] && { echo "ok: $name"; return 0; }
-        fi
-        sleep 0.1
-    done
-    fail "$name: $differing pixels differ from the replay after:$typed"
+    expect_replay_picture "$1" "$typed" "${rect_w}x${rect_h}+${rect_x}+${rect_y}"
 }
 
 expect_state() {  # FIELD VALUE

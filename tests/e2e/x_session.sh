@@ -89,3 +89,22 @@ type_keys() {
         typed="$typed $token"
     done
 }
+
+# Waits until the window ($window) shows, in its rectangle GEOMETRY scaled
+# back to 640x350, what chessboard-replay ($replay) shows after KEYS, or
+# gives up after ten seconds.
+# shellcheck disable=SC2154  # $replay and $window are the test's own
+expect_replay_picture() {  # NAME KEYS GEOMETRY
+    local name=$1 keys=$2 geometry=$3 differing=""
+    "$replay" --keys "$keys" --screen "$work/$name.want.png" || fail "chessboard-replay failed on:$keys"
+    for _ in $(seq 100); do
+        if xwd -silent -id "$window" -out "$work/window.xwd" &&
+            convert "xwd:$work/window.xwd" -crop "$geometry" +repage -sample '640x350!' \
+                "$work/$name.got.png" 2>/dev/null; then
+            differing=$(compare -metric AE "$work/$name.got.png" "$work/$name.want.png" null: 2>&1 || true)
+            [ "$differing" = 0 ] && { echo "ok: $name"; return 0; }
+        fi
+        sleep 0.1
+    done
+    fail "$name: $differing pixels differ from the replay after:$keys"
+}
