@@ -1,6 +1,9 @@
 // The key journal as files in a folder of their own, by default
 // $XDG_STATE_HOME/chessboard (~/.local/state/chessboard):
-//   game.keys      the game in progress, one write() a key, fsync'ed when asked
+//   game.keys      the game in progress, fsync'ed when asked; on the usual
+//                  local file systems written through a shared mapping of
+//                  room reserved ahead (spaces), so a key costs no system
+//                  call, and trimmed to its lines when it is closed
 //   last.keys      the last game that ended by Esc Esc (or was left by --new)
 //   game.keys.bad  a journal that could not be resumed (.bad.2, ... beside it)
 //   lock           held (flock) by the program that owns the journal
@@ -51,6 +54,13 @@ public:
 
     // Whether lines still go to the file (false after a failure said).
     bool writing() const { return fd_ >= 0; }
+    // Whether lines go through the mapping rather than one write() each.
+    bool mapped() const { return map_ != nullptr; }
+
+    // The room reserved ahead at a time, and the most the mapping holds;
+    // a journal that outgrows it goes on with one write() a line.
+    static constexpr std::size_t kReserveBytes = 16u << 10;
+    static constexpr std::size_t kMapBytes = kMaxBytes;
 
     static constexpr std::string_view kGame = "game.keys";
     static constexpr std::string_view kLast = "last.keys";
@@ -63,10 +73,21 @@ private:
     void SyncFolder();
     void Fail(const std::string& what, int error);
     void CloseFile();
+    // Writes through a mapping from here on, where the file system allows it
+    // safely; otherwise (or when it fails) lines go on as one write() each.
+    void Map(std::size_t used);
+    // Makes the room reserved ahead reach at least `end`. 0, or the error.
+    int Reserve(std::size_t end);
+    // Ends the mapping and trims the file to its lines; false if it could not.
+    bool Unmap();
 
     std::string folder_;
     int lock_fd_ = -1;
     int fd_ = -1;
+    char* map_ = nullptr;       // the mapping of the file, kMapBytes long
+    std::size_t used_ = 0;      // bytes of lines in it
+    std::size_t reserved_ = 0;  // the file's size: lines, then spaces
+    std::size_t synced_ = 0;    // lines up to here are durable
     Say say_;
 };
 

@@ -20,6 +20,18 @@ std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
         // Cut mid-write: the partial last token (or comment) goes.
         while (size > 0 && !IsSpace(text[size - 1]))
             --size;
+    } else {
+        // White space past the end of the last line (the room a journal
+        // reserves ahead, left by a program that was killed) is not kept.
+        std::size_t last = size;
+        while (last > 0 && IsSpace(text[last - 1]))
+            --last;
+        const std::size_t line_end = text.find('\n', last);
+        if (last == 0) {
+            size = 0;
+        } else if (line_end != std::string_view::npos) {
+            size = line_end + 1;
+        }
     }
     auto parsed = ParseKeyScript(text.substr(0, size));
     if (const auto* error = std::get_if<KeyScriptError>(&parsed)) return Describe(*error);

@@ -14,7 +14,8 @@ namespace chess {
 
 // A journal's text, read back: the keys of every token, and how many bytes
 // to keep when going on writing it. A last token the text does not end
-// after (no white space follows it) was cut off mid-write and is dropped.
+// after (no white space follows it) was cut off mid-write and is dropped;
+// white space after the end of the last line is not kept.
 // A journal holds keys only: a press token in one is refused.
 struct JournalKeys {
     std::vector<std::string> keys;

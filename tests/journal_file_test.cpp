@@ -2,7 +2,9 @@
 // of journal found there, the lock, and the last game.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,6 +54,13 @@ protected:
         text << file.rdbuf();
         return text.str();
     }
+    // What an open journal holds: its lines, then only the spaces of the
+    // room it reserves ahead.
+    static std::optional<std::string> Lines(const std::string& path) {
+        std::optional<std::string> text = Contents(path);
+        if (text) text->erase(text->find_last_not_of(' ') + 1);
+        return text;
+    }
     static void Write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
@@ -70,7 +79,7 @@ TEST_F(JournalFileTest, AGameIsJournalledThenKeptAsTheLastGame) {
     journal->Append("Up\n");
     journal->Flush();
     journal->Append("Space\n");
-    EXPECT_EQ(Contents(File("game.keys")), "# head\nUp\nSpace\n");
+    EXPECT_EQ(Lines(File("game.keys")), "# head\nUp\nSpace\n") << "every line there at once";
     struct stat info {};
     ASSERT_EQ(stat(folder_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << "the folder made is the user's own";
@@ -87,7 +96,9 @@ TEST_F(JournalFileTest, AGameIsJournalledThenKeptAsTheLastGame) {
     journal->Append("F1\n");
     ASSERT_EQ(journal->Begin("# head"), std::nullopt);
     EXPECT_EQ(Contents(File("last.keys")), "# head\nF1\n");
-    EXPECT_EQ(Contents(File("game.keys")), "# head\n");
+    EXPECT_EQ(Lines(File("game.keys")), "# head\n");
+    journal.reset();
+    EXPECT_EQ(Contents(File("game.keys")), "# head\n") << "closed: the room ahead is gone";
 }
 
 TEST_F(JournalFileTest, OneProgramAtATimeHoldsTheJournal) {
@@ -172,6 +183,9 @@ TEST_F(JournalFileTest, StartingFromEachKindOfJournalFile) {
         {"cut last token", text(whole + "Up\nDo"), 5, whole + "Up\n", false, ""},
         {"cut after a token with no line end", text(whole + "Up"), 4, whole, false, ""},
         {"empty", text(""), 0, "", false, ""},
+        {"the room ahead left by a killed program", text(whole + std::string(5000, ' ')), 4, whole,
+         false, ""},
+        {"blank lines after the last key", text(whole + "\n \n\n"), 4, whole, false, ""},
         {"unknown token", text(whole + "Rochade\nUp\n"), 0, header + "\n", true,
          ": unknown key token \"Rochade\" (token 5, line 6, column 1); kept as "},
         {"binary garbage", text(binary), 0, header + "\n", true,
@@ -198,7 +212,7 @@ TEST_F(JournalFileTest, StartingFromEachKindOfJournalFile) {
         const JournalStart start = StartJournal(*journal, false, header);
         EXPECT_TRUE(start.journalled);
         EXPECT_EQ(start.resume.size(), c.resumed);
-        EXPECT_EQ(Contents(game), c.game_after);
+        EXPECT_EQ(Lines(game), c.game_after);
         if (c.set_aside) {
             ASSERT_EQ(start.messages.size(), 1u);
             EXPECT_EQ(start.messages[0],
@@ -226,7 +240,7 @@ TEST_F(JournalFileTest, ABadJournalNeverReplacesOneSetAsideBefore) {
     EXPECT_EQ(Contents(File("game.keys.bad")), "first\n");
     EXPECT_EQ(Contents(File("game.keys.bad.2")), "second\n");
     EXPECT_EQ(Contents(File("game.keys.bad.3")), "third\n");
-    EXPECT_EQ(Contents(File("game.keys")), "# h\n");
+    EXPECT_EQ(Lines(File("game.keys")), "# h\n");
 }
 
 TEST_F(JournalFileTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
@@ -248,13 +262,73 @@ TEST_F(JournalFileTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
     }
     close(full);
     ASSERT_TRUE(swapped);
-    journal->Append("Up\n");
+    // Lines written through a mapping meet the full disk when the room
+    // ahead runs out, one write() a line at the first.
+    for (std::size_t i = 0; i < FileJournal::kReserveBytes && journal->writing(); ++i)
+        journal->Append("Up\n");
     journal->Append("Down\n");
     journal->Flush();
     EXPECT_FALSE(journal->writing());
     ASSERT_EQ(said_.size(), 1u);
     EXPECT_EQ(said_[0], "cannot write " + File("game.keys") +
                             ": No space left on device; the game goes on without a journal");
+}
+
+// A program killed mid-game (no close, no sync) leaves every line it wrote,
+// across the room it reserved ahead more than once; the next start resumes
+// them all and the room ahead is not kept.
+TEST_F(JournalFileTest, AKilledProgramLeavesEveryLineItWrote) {
+    const std::size_t keys = 2 * FileJournal::kReserveBytes / 5 + 7;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto opened = FileJournal::Open(folder_, nullptr);
+        auto* journal = std::get_if<std::unique_ptr<FileJournal>>(&opened);
+        if (journal == nullptr || (*journal)->Begin("# h")) _exit(1);
+        for (std::size_t i = 0; i < keys; ++i)
+            (*journal)->Append(i % 2 == 0 ? "Down\n" : "Backspace\n");
+        kill(getpid(), SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+
+    std::string lines = "# h\n";
+    for (std::size_t i = 0; i < keys; ++i)
+        lines += i % 2 == 0 ? "Down\n" : "Backspace\n";
+    EXPECT_EQ(Lines(File("game.keys")), lines);
+    auto journal = Open();
+    ASSERT_TRUE(journal);
+    const JournalStart start = StartJournal(*journal, false, "# h");
+    EXPECT_TRUE(start.messages.empty());
+    EXPECT_EQ(start.resume.size(), keys);
+    journal->Append("Up\n");
+    journal.reset();
+    EXPECT_EQ(Contents(File("game.keys")), lines + "Up\n");
+}
+
+// A journal written through a mapping whose file another program cuts
+// short: the game goes on without a journal, said once, and what is left of
+// the file stays as it was left. Any other bus error still ends the program.
+TEST_F(JournalFileTest, AJournalCutShortUnderTheGameStopsIt) {
+    auto journal = Open();
+    ASSERT_TRUE(journal);
+    ASSERT_EQ(journal->Begin("# h"), std::nullopt);
+    if (!journal->mapped()) GTEST_SKIP() << "lines go one write() each on this file system";
+    journal->Append("Up\n");
+    fs::resize_file(File("game.keys"), 0);
+    journal->Append("Down\n");
+    journal->Append("Left\n");
+    journal->Flush();
+    EXPECT_FALSE(journal->writing());
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_EQ(said_[0], "cannot write " + File("game.keys") +
+                            ": Input/output error; the game goes on without a journal");
+    journal.reset();
+    EXPECT_EQ(fs::file_size(File("game.keys")), 0u);
+
+    EXPECT_DEATH(raise(SIGBUS), "");
 }
 
 }  // namespace

@@ -54,7 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (keys.size > text.size()) Fault("kept more than there is");
     if (keys.size > 0 && !IsSpace(text[keys.size - 1])) Fault("kept up to the middle of a token");
     const bool cut = !text.empty() && !IsSpace(text.back());
-    if (!cut && keys.size != text.size()) Fault("dropped part of a journal that was not cut");
+    if (!cut) {
+        // Only white space after the last line's end is left out.
+        for (std::size_t i = keys.size; i < text.size(); ++i) {
+            if (!IsSpace(text[i])) Fault("dropped part of a journal that was not cut");
+        }
+        if (keys.size < text.size() && keys.size > 0 && text[keys.size - 1] != '\n')
+            Fault("left out white space that ends no line");
+    }
     if (const auto* script = std::get_if<chess::KeyScript>(&whole)) {
         const std::size_t dropped = script->inputs.size() - keys.keys.size();
         if (dropped > (cut ? 1u : 0u)) Fault("dropped more than the cut token");
