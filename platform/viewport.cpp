@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -109,37 +111,23 @@ std::pair<int, int> AxisArea(int from, int to, int origin, int len, int src_len)
     }
 }
 
-// The common scales get a copy of their own with the block width fixed.
-void ScaleRow(const std::uint8_t* from, std::span<const std::uint32_t, 16> palette,
-              std::uint32_t* to, std::size_t width, int across, std::size_t first_repeat) {
-    switch (across) {
-        case 1:
-            return ScaleRowBy(from, palette, to, width, 1, first_repeat);
-        case 2:
-            return ScaleRowBy(from, palette, to, width, 2, first_repeat);
-        case 3:
-            return ScaleRowBy(from, palette, to, width, 3, first_repeat);
-        case 4:
-            return ScaleRowBy(from, palette, to, width, 4, first_repeat);
-        default:
-            return ScaleRowBy(from, palette, to, width, static_cast<std::size_t>(across),
-                              first_repeat);
-    }
-}
-
 // Window pixels left..right - 1 of rows top..bottom - 1, all inside the
 // picture's rect, at a whole-number scale: each picture pixel is a block,
 // each window row a copy of the one above it or a picture row's colours.
-template <typename RowAt>
-void ScaleWhole(const Screen::Picture& picture, std::span<const std::uint32_t, 16> palette,
-                Rect rect, RowAt row_at, int left, int right, int top, int bottom) {
-    const int across = rect.w / Screen::kWidth;
+// `Across` is the block width, fixed at compile time for the common scales:
+// a key's areas are thin, so the cost is in each row's own work.
+template <typename Across, typename RowAt>
+void ScaleWholeBy(const Screen::Picture& picture, std::span<const std::uint32_t, 16> palette,
+                  Rect rect, RowAt row_at, int left, int right, int top, int bottom,
+                  Across block_width) {
+    const int across = static_cast<int>(block_width);
     const int down = rect.h / Screen::kHeight;
     const auto width = static_cast<std::size_t>(right - left);
     const int first_source = (left - rect.x) / across;
     const auto first_repeat = static_cast<std::size_t>(across - (left - rect.x) % across);
-    const std::uint8_t* from =
-        picture.data() + static_cast<std::ptrdiff_t>((top - rect.y) / down) * Screen::kWidth;
+    const std::uint8_t* from = picture.data() +
+                               static_cast<std::ptrdiff_t>((top - rect.y) / down) * Screen::kWidth +
+                               first_source;
     int rows_left = down - (top - rect.y) % down;  // of the picture row at from
     const std::uint32_t* above = nullptr;
     for (int y = top; y < bottom; ++y) {
@@ -154,7 +142,8 @@ void ScaleWhole(const Screen::Picture& picture, std::span<const std::uint32_t, 1
                 std::memcpy(to, above, width * sizeof(*to));
             }
         } else {
-            ScaleRow(from + first_source, palette, to, width, across, first_repeat);
+            ScaleRowBy(from, palette, to, width, static_cast<std::size_t>(block_width),
+                       first_repeat);
         }
         above = to;
         if (--rows_left == 0) {
@@ -162,6 +151,26 @@ void ScaleWhole(const Screen::Picture& picture, std::span<const std::uint32_t, 1
             rows_left = down;
             above = nullptr;
         }
+    }
+}
+
+template <typename RowAt>
+void ScaleWhole(const Screen::Picture& picture, std::span<const std::uint32_t, 16> palette,
+                Rect rect, RowAt row_at, int left, int right, int top, int bottom) {
+    const auto by = [&](auto across) {
+        ScaleWholeBy(picture, palette, rect, row_at, left, right, top, bottom, across);
+    };
+    switch (rect.w / Screen::kWidth) {
+        case 1:
+            return by(std::integral_constant<int, 1>{});
+        case 2:
+            return by(std::integral_constant<int, 2>{});
+        case 3:
+            return by(std::integral_constant<int, 3>{});
+        case 4:
+            return by(std::integral_constant<int, 4>{});
+        default:
+            return by(rect.w / Screen::kWidth);
     }
 }
 
@@ -339,8 +348,18 @@ std::vector<Rect> RowRuns(const Screen::Changes& changes, std::size_t max_areas)
     return areas;
 }
 
-bool IsCell(const Screen::CellBits& bits, int cell) {
-    return ((bits[static_cast<std::size_t>(cell / 64)] >> (cell % 64)) & 1u) != 0;
+constexpr int kCells = (Screen::kWidth + Screen::kChangeCell - 1) / Screen::kChangeCell;
+
+// The first cell from `cell` on that is changed (`changed`) or not, or
+// kCells: a word of cells at a time.
+int NextCell(const Screen::CellBits& bits, int cell, bool changed) {
+    for (auto word = static_cast<std::size_t>(cell / 64); word < bits.size(); ++word) {
+        std::uint64_t cells = changed ? bits[word] : ~bits[word];
+        if (word == static_cast<std::size_t>(cell / 64)) cells &= ~std::uint64_t{0} << (cell % 64);
+        if (cells != 0)
+            return std::min(static_cast<int>(word) * 64 + std::countr_zero(cells), kCells);
+    }
+    return kCells;
 }
 
 }  // namespace
@@ -348,7 +367,6 @@ bool IsCell(const Screen::CellBits& bits, int cell) {
 std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_areas) {
     // Rows with the same changed cells make a band; each run of changed
     // cells in it a rectangle, cut to the band's changed pixels.
-    constexpr int kCells = (Screen::kWidth + Screen::kChangeCell - 1) / Screen::kChangeCell;
     std::vector<Rect> areas;
     for (int y = changes.top; y < changes.bottom;) {
         const Screen::CellBits& bits = changes.cells[static_cast<std::size_t>(y)];
@@ -364,18 +382,12 @@ std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_a
             right = std::max(right, changes.rows[static_cast<std::size_t>(end)].right);
             ++end;
         }
-        for (int cell = 0; cell < kCells;) {
-            if (!IsCell(bits, cell)) {
-                ++cell;
-                continue;
-            }
-            int last = cell + 1;
-            while (last < kCells && IsCell(bits, last))
-                ++last;
+        for (int cell = NextCell(bits, 0, true); cell < kCells;) {
+            const int last = NextCell(bits, cell, false);
             const int from = std::max(cell * Screen::kChangeCell, left);
             const int to = std::min(last * Screen::kChangeCell, right);
             if (from < to) areas.push_back({from, y, to - from, end - y});
-            cell = last;
+            cell = NextCell(bits, last, true);
         }
         if (areas.size() > max_areas) return RowRuns(changes, max_areas);
         y = end;
