@@ -89,13 +89,24 @@ void BM_CursorKeyJournalOn(benchmark::State& st) {
     CursorKeys(st, keyboard, game);
 }
 
-// The journal's own part of a key: one write() of one line.
+// The journal's own part of a key: one line, in games of 20,000 keys (a
+// journal as long as the benchmark's millions of lines would outgrow its
+// mapping and go on with one write() a line).
 void BM_JournalWrite(benchmark::State& st) {
     Folder folder;
     auto journal = folder.Open();
     StartJournal(*journal, true, kHeader);
-    for (auto _ : st)
+    int lines = 0;
+    for (auto _ : st) {
         journal->Append("Left\n");
+        if (++lines == 20000) {
+            st.PauseTiming();
+            StartJournal(*journal, true, kHeader);
+            lines = 0;
+            st.ResumeTiming();
+        }
+    }
+    st.counters["mapped"] = journal->mapped() ? 1 : 0;
 }
 
 // A put-down's: the line, then fsync.
