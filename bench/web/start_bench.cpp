@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
     storage.texts[std::string(chess::web::kJournalGame)] = text;
 
     const double t0 = NowMs();
+    std::uint8_t* floor_pixel = floor_picture.data();
     for (std::size_t i = 0; i < floor_picture.size(); ++i)
-        floor_picture[i] = static_cast<std::uint8_t>(i);
+        floor_pixel[i] = static_cast<std::uint8_t>(i);
     const double t1 = NowMs();
 
     static chess::web::StorageJournal journal(storage);
