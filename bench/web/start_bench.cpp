@@ -6,8 +6,10 @@
 //   floor    writing every byte of one picture (the bare floor)
 //   journal  the journal read back, parsed and continued, on a storage in
 //            memory (the browser's storage itself is not in it)
-//   startup  the game's start to its first wait: the board, the panel, the
-//            pieces and the cursor drawn
+//   screen   a new screen (and the game on it)
+//   startup  the game's start: the board, the panel and the pieces drawn
+//   refresh  the rest of the way to its first wait: the square outlines,
+//            the cursor and any markers
 //   palette  the whole picture through the palette into RGBA
 // Argument: how many keys the journal holds (default 0: a header only).
 #include <chrono>
@@ -74,18 +76,20 @@ int main(int argc, char** argv) {
     auto screen = std::make_unique<chess::Screen>();
     chess::ScriptedKeyboard keyboard;
     chess::Game game(*screen, keyboard);
-    try {
-        chess::MainLoop(game);
-    } catch (const chess::KeysExhausted&) {
-    }
     const double t3 = NowMs();
+    // MainLoop's start, to its first wait.
+    chess::StartUp(game);
+    const double t4 = NowMs();
+    chess::RefreshBoard(game);
+    const double t5 = NowMs();
 
     const bool converted = frame.Update(screen->picture()).has_value();
-    const double t4 = NowMs();
+    const double t6 = NowMs();
 
     std::printf(
-        "floor %.3f journal %.3f startup %.3f palette %.3f (%zu keys resumed%s; check=%d)\n",
-        t1 - t0, t2 - t1, t3 - t2, t4 - t3, start.resume.size(),
+        "floor %.3f journal %.3f screen %.3f startup %.3f refresh %.3f palette %.3f "
+        "(%zu keys resumed%s; check=%d)\n",
+        t1 - t0, t2 - t1, t3 - t2, t4 - t3, t5 - t4, t6 - t5, start.resume.size(),
         start.journalled ? "" : ", not journalled",
         floor_picture[1000] + frame.rgba()[1000] + (converted ? 1 : 0));
     return 0;
