@@ -61,6 +61,11 @@ std::pair<int, int> OtherThan(const std::uint8_t* row, int from, int to, std::ui
 
 }  // namespace
 
+Screen::Screen() {
+    text_.fill(' ');
+    runs_.fill({0, kHeight - 1, 0});
+}
+
 void Screen::SetScreenMode(ScreenMode mode) {
     if (mode == mode_) return;
     mode_ = mode;

@@ -54,10 +54,7 @@ public:
     };
 
     // The program starts on the text screen, as DOS leaves it.
-    Screen() {
-        text_.fill(' ');
-        runs_.fill({0, kHeight - 1, 0});
-    }
+    Screen();
 
     // Switches mode; the new screen starts cleared with the text cursor at
     // row 1, column 1. Asking for the current mode changes nothing.
