@@ -11,13 +11,10 @@ void DrawSprite(const GameState& state, Screen& screen, int row, int column, int
     if (kind < 1 || kind > 7) return;
     const Sprite& sprite = SpriteTable[static_cast<std::size_t>(kind - 1)];
     const Point corner = SquareCorner(state.FlipOffset, row, column);
+    // Cell (i, j) from 1 is pixel (x0 + 5 + j, y0 + 6 + i).
     for (int i = 1; i <= kSpriteSize; ++i) {
-        const auto& cells = sprite[static_cast<std::size_t>(i - 1)];
-        for (int j = 1; j <= kSpriteSize; ++j) {
-            if (cells[static_cast<std::size_t>(j - 1)] != 0) {
-                screen.SetPixel(corner.x + 5 + j, corner.y + 6 + i, colour);
-            }
-        }
+        screen.SetPixelRow(corner.x + 6, corner.y + 6 + i, sprite[static_cast<std::size_t>(i - 1)],
+                           colour);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "platform/font8x14.h"
@@ -62,6 +61,11 @@ std::pair<int, int> OtherThan(const std::uint8_t* row, int from, int to, std::ui
 
 }  // namespace
 
+Screen::Screen() {
+    text_.fill(' ');
+    runs_.fill({0, kHeight - 1, 0});
+}
+
 void Screen::SetScreenMode(ScreenMode mode) {
     if (mode == mode_) return;
     mode_ = mode;
@@ -72,16 +76,21 @@ void Screen::ClearScreen() {
     // Each mode has its own memory: clearing the text screen leaves the
     // last graphics picture as it was.
     if (mode_ == ScreenMode::GraphicsMode) {
-        for (int y = 0; y < kHeight; ++y) {
-            const auto row = picture_.begin() + y * kWidth;
-            const auto first =
-                std::find_if(row, row + kWidth, [](std::uint8_t p) { return p != 0; });
-            if (first == row + kWidth) continue;
-            const auto last = std::find_if(std::make_reverse_iterator(row + kWidth),
-                                           std::make_reverse_iterator(first),
-                                           [](std::uint8_t p) { return p != 0; });
-            NoteChange(y, static_cast<int>(first - row), static_cast<int>(last.base() - row));
-            std::fill(first, last.base(), std::uint8_t{0});
+        // A picture whose every column is known to be all colour 0 (a new
+        // screen's) is not looked at pixel by pixel.
+        bool blank = true;
+        for (const ColumnRun& run : runs_) {
+            if (run.colour != 0 || run.top > 0 || run.bottom < kHeight - 1) {
+                blank = false;
+                break;
+            }
+        }
+        for (int y = 0; y < kHeight && !blank; ++y) {
+            std::uint8_t* row = picture_.data() + y * kWidth;
+            const auto [first, last] = OtherThan(row, 0, kWidth, 0);
+            if (first == last) continue;
+            NoteChange(y, first, last);
+            std::memset(row + first, 0, static_cast<std::size_t>(last - first));
         }
         runs_.fill({0, kHeight - 1, 0});
     } else {
@@ -125,7 +134,9 @@ void Screen::DrawAnyLine(int x1, int y1, int x2, int y2, int colour) {
             first_changed = top;
             last_changed = bottom;
         } else {
-            // Each run of changed pixels is noted as it ends.
+            // Each run of changed pixels is noted as it ends. (Nothing is
+            // called for a pixel: the tab's size build would leave even
+            // std::min a call.)
             int changed_from = -1;
             for (int y = top; y <= bottom; ++y, pixel += kWidth) {
                 if (*pixel == c) {
@@ -134,8 +145,10 @@ void Screen::DrawAnyLine(int x1, int y1, int x2, int y2, int colour) {
                     continue;
                 }
                 *pixel = c;
-                if (changed_from < 0) changed_from = y;
-                first_changed = std::min(first_changed, y);
+                if (changed_from < 0) {
+                    changed_from = y;
+                    if (first_changed == kHeight) first_changed = y;
+                }
                 last_changed = y;
             }
             if (changed_from >= 0) NoteColumn(x1, changed_from, bottom);
@@ -197,6 +210,34 @@ void Screen::SetPixel(int x, int y, int colour) {
     Plot(x, y, ColourIndex(colour));
 }
 
+void Screen::SetPixelRow(int x, int y, std::span<const std::uint8_t> cells, int colour) {
+    if (mode_ != ScreenMode::GraphicsMode || y < 0 || y >= kHeight) return;
+    const std::uint8_t c = ColourIndex(colour);
+    std::uint8_t* row = picture_.data() + y * kWidth;
+    const std::uint8_t* cell = cells.data();
+    // What Put notes pixel by pixel, noted once for the row.
+    int left = kWidth;
+    int right = 0;
+    CellBits bits{};
+    std::uint64_t changed = 0;
+    const int count = static_cast<int>(cells.size());
+    for (int i = 0; i < count; ++i) {
+        const int px = x + i;
+        if (cell[i] == 0 || px < 0 || px >= kWidth || row[px] == c) continue;
+        row[px] = c;
+        ColumnChanged(px, y);
+        if (left == kWidth) left = px;
+        right = px + 1;
+        bits.data()[px / kChangeCell / 64] |= std::uint64_t{1} << (px / kChangeCell % 64);
+        ++changed;
+    }
+    if (changed == 0) return;
+    NoteRow(y, left, right, bits);
+    if (y < changes_.top) changes_.top = y;
+    if (y + 1 > changes_.bottom) changes_.bottom = y + 1;
+    generation_ += changed;
+}
+
 void Screen::DrawCircle(int cx, int cy, int radius, int colour) {
     if (mode_ != ScreenMode::GraphicsMode || radius < 0) return;
     const std::uint8_t c = ColourIndex(colour);
@@ -238,8 +279,9 @@ void Screen::PrintLine(std::string_view text) {
                     const Glyph8x14& glyph = kFont8x14[static_cast<unsigned char>(ch)];
                     const int x0 = (column - 1) * kCellWidth;
                     const int y0 = (text_row_ - 1) * kCellHeight;
+                    // (Nothing called for a pixel, as in DrawAnyLine.)
                     for (int gy = 0; gy < kCellHeight; ++gy) {
-                        const unsigned bits = glyph[static_cast<std::size_t>(gy)];
+                        const unsigned bits = glyph.data()[gy];
                         std::uint8_t* row = picture_.data() + (y0 + gy) * kWidth + x0;
                         int first_changed = kCellWidth;
                         int last_changed = -1;
@@ -248,7 +290,7 @@ void Screen::PrintLine(std::string_view text) {
                             if (row[gx] == c) continue;
                             row[gx] = c;
                             ColumnChanged(x0 + gx, y0 + gy);
-                            first_changed = std::min(first_changed, gx);
+                            if (first_changed == kCellWidth) first_changed = gx;
                             last_changed = gx;
                         }
                         if (last_changed >= 0) {

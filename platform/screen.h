@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace chess {
@@ -53,10 +54,7 @@ public:
     };
 
     // The program starts on the text screen, as DOS leaves it.
-    Screen() {
-        text_.fill(' ');
-        runs_.fill({0, kHeight - 1, 0});
-    }
+    Screen();
 
     // Switches mode; the new screen starts cleared with the text cursor at
     // row 1, column 1. Asking for the current mode changes nothing.
@@ -69,16 +67,22 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2, int colour) {
         // Most of the outlines the game draws again each key are vertical
         // lines over a run of their own colour: nothing to do, and no call.
+        // (No std::min or std::max: the tab's size build leaves them calls.)
         if (x1 == x2 && x1 >= 0 && x1 < kWidth && mode_ == ScreenMode::GraphicsMode) {
-            const ColumnRun& run = runs_[static_cast<std::size_t>(x1)];
-            if (run.colour == ColourIndex(colour) && std::max(std::min(y1, y2), 0) >= run.top &&
-                std::min(std::max(y1, y2), kHeight - 1) <= run.bottom) {
+            const ColumnRun& run = runs_.data()[x1];
+            const int top = y1 < y2 ? y1 : y2;
+            const int bottom = y1 < y2 ? y2 : y1;
+            if (run.colour == ColourIndex(colour) && (top < 0 ? 0 : top) >= run.top &&
+                (bottom > kHeight - 1 ? kHeight - 1 : bottom) <= run.bottom) {
                 return;
             }
         }
         DrawAnyLine(x1, y1, x2, y2, colour);
     }
     void SetPixel(int x, int y, int colour);
+    // SetPixel(x + i, y, colour) for each i whose cells[i] is not 0: a row
+    // of a piece's picture.
+    void SetPixelRow(int x, int y, std::span<const std::uint8_t> cells, int colour);
     // Outline of a circle with the same radius in pixels across and down.
     void DrawCircle(int x, int y, int radius, int colour);
     // Row and column from 1.
@@ -132,8 +136,10 @@ private:
         ++generation_;
     }
     // Pixel (x, y) changed: column x may no longer be one colour there.
-    void ColumnChanged(int x, int y) {
-        ColumnRun& run = runs_[static_cast<std::size_t>(x)];
+    // Once for every pixel drawn: inlined even where the build optimises
+    // for size.
+    [[gnu::always_inline]] void ColumnChanged(int x, int y) {
+        ColumnRun& run = runs_.data()[x];
         if (y >= run.top && y <= run.bottom) run = ColumnRun{};
     }
     // The cell bits of pixels left..right - 1 of a row.

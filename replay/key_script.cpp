@@ -114,7 +114,8 @@ std::optional<std::size_t> FdKeySource::Read(std::span<char> buffer) {
 }
 
 bool KeyScriptReader::Refill() {
-    const std::optional<std::size_t> count = source_.Read(buffer_);
+    const std::optional<std::size_t> count =
+        source_.Read(std::span<char>(buffer_.get(), kBufferBytes));
     if (!count) {
         done_ = Status::ReadFailed;
         return false;
@@ -137,7 +138,7 @@ KeyScriptReader::Status KeyScriptReader::Next() {
             done_ = Status::End;
             return Status::End;
         }
-        const char c = buffer_[pos_++];
+        const char c = buffer_.get()[pos_++];
         if (c == '\n') {
             ++line_;
             column_ = 0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -120,7 +121,11 @@ private:
     Status FinishToken(std::int64_t line, std::int64_t column);
 
     KeySource& source_;
-    std::vector<char> buffer_ = std::vector<char>(64 * 1024);
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
+    // Not cleared: only what the source put in is read. (A vector of this
+    // size would be cleared byte by byte in the tab's size build, a good
+    // part of reading its journal at a start.)
+    std::unique_ptr<char[]> buffer_{new char[kBufferBytes]};
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::optional<Status> done_;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "platform/screen.h"
@@ -65,6 +67,10 @@ std::string Describe(const Spans& spans) {
     return text.empty() ? " none" : text;
 }
 
+// A row of a piece's picture: set cells with gaps, wider than a change cell.
+constexpr std::array<std::uint8_t, 14> kCellsArray{1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1};
+constexpr std::span<const std::uint8_t> kCells(kCellsArray);
+
 // A picture with something on it: a band of colour 5 over x 10..20 of
 // rows 100..109 and the text "Hi" in the top-left cell.
 void Prepare(Screen& screen) {
@@ -97,6 +103,13 @@ TEST(ScreenChangesTest, EachDrawingNotesExactlyThePixelsItChanged) {
         {"a line off the picture", [](Screen& s) { s.DrawLine(0, 350, 639, 350, 7); }},
         {"a slanted line", [](Screen& s) { s.DrawLine(600, 10, 630, 40, 9); }},
         {"a circle over the corner", [](Screen& s) { s.DrawCircle(2, 2, 15, 14); }},
+        {"a picture row across the band", [](Screen& s) { s.SetPixelRow(4, 103, kCells, 5); }},
+        {"a picture row clipped at both sides",
+         [](Screen& s) {
+             s.SetPixelRow(-3, 7, kCells, 3);
+             s.SetPixelRow(630, 8, kCells, 3);
+         }},
+        {"a picture row off the picture", [](Screen& s) { s.SetPixelRow(0, 350, kCells, 3); }},
         {"text over other text",
          [](Screen& s) {
              s.SetTextCursor(1, 1);
@@ -181,6 +194,7 @@ TEST(ScreenChangesTest, VerticalLinesSeeEveryEarlierDrawing) {
          15},
         {"a clear", [](Screen& s) { s.ClearScreen(); }, 0},
         {"a circle", [](Screen& s) { s.DrawCircle(25, 105, 10, 9); }, 9},
+        {"a picture row", [](Screen& s) { s.SetPixelRow(12, 105, kCells, 9); }, 9},
         {"vertical lines end to end, then across",
          [](Screen& s) {
              s.DrawLine(15, 0, 15, 50, 9);
@@ -206,6 +220,61 @@ TEST(ScreenChangesTest, VerticalLinesSeeEveryEarlierDrawing) {
                 ASSERT_EQ(screen.PixelAt(15, y), colour) << c.name << " at y " << y;
             }
         }
+    }
+}
+
+// A picture row is SetPixel cell by cell: the same picture, the same notes
+// of what changed, as many changes counted.
+TEST(ScreenChangesTest, APictureRowIsItsPixelsOneByOne) {
+    const struct {
+        int x;
+        int y;
+        int colour;
+    } rows[] = {{4, 103, 5}, {9, 105, 5}, {-5, 0, 2}, {632, 349, 2}, {0, -1, 2}, {100, 200, 0}};
+    for (const auto& row : rows) {
+        Screen by_row;
+        Screen by_pixel;
+        Prepare(by_row);
+        Prepare(by_pixel);
+        by_row.SetPixelRow(row.x, row.y, kCells, row.colour);
+        for (std::size_t i = 0; i < kCells.size(); ++i) {
+            if (kCells[i] != 0) by_pixel.SetPixel(row.x + static_cast<int>(i), row.y, row.colour);
+        }
+        const std::string at = std::to_string(row.x) + "," + std::to_string(row.y);
+        EXPECT_EQ(by_row.picture(), by_pixel.picture()) << at;
+        EXPECT_EQ(by_row.changes().rows, by_pixel.changes().rows) << at;
+        EXPECT_EQ(by_row.changes().cells, by_pixel.changes().cells) << at;
+        EXPECT_EQ(by_row.changes().top, by_pixel.changes().top) << at;
+        EXPECT_EQ(by_row.changes().bottom, by_pixel.changes().bottom) << at;
+        EXPECT_EQ(by_row.generation(), by_pixel.generation()) << at;
+    }
+}
+
+// A clear finds every pixel drawn on a new screen, by every way of drawing
+// (a new screen's picture is known to be blank and not looked at).
+TEST(ScreenChangesTest, AClearAfterAnyDrawingOnANewScreenLeavesNothing) {
+    const std::function<void(Screen&)> draws[] = {
+        [](Screen& s) { s.SetPixel(0, 349, 1); },
+        [](Screen& s) { s.SetPixelRow(600, 20, kCells, 1); },
+        [](Screen& s) { s.DrawLine(639, 0, 639, 0, 1); },
+        [](Screen& s) { s.DrawLine(0, 200, 639, 200, 1); },
+        [](Screen& s) { s.DrawLine(10, 10, 40, 30, 1); },
+        [](Screen& s) { s.DrawCircle(320, 175, 20, 1); },
+        [](Screen& s) {
+            s.SetTextCursor(25, 80);
+            s.PrintLine("A");
+        },
+    };
+    for (std::size_t i = 0; i < std::size(draws); ++i) {
+        Screen screen;
+        screen.SetScreenMode(ScreenMode::GraphicsMode);
+        draws[i](screen);
+        const Screen::Picture drawn = screen.picture();
+        screen.ForgetChanges();
+        screen.ClearScreen();
+        EXPECT_EQ(screen.picture(), Screen::Picture{}) << "drawing " << i;
+        EXPECT_EQ(Describe(screen.changes().rows), Describe(Differences(drawn, Screen::Picture{})))
+            << "drawing " << i;
     }
 }
 

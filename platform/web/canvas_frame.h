@@ -20,6 +20,8 @@ struct RowRange {
 class CanvasFrame {
 public:
     static constexpr int kBytesPerPixel = 4;
+
+    CanvasFrame();
     using Rgba = std::array<std::uint8_t, Screen::kWidth * Screen::kHeight * kBytesPerPixel>;
 
     // Converts the rows of `picture` that differ from the last frame (every
@@ -34,6 +36,9 @@ private:
     // 1.1 MB is a good part of the tab's start-up in freshly loaded wasm.
     Screen::Picture shown_;
     Rgba rgba_;
+    // The RGBA bytes of two pixels side by side, for each pair of colour
+    // indices (the left one in the low four bits).
+    std::array<std::uint64_t, 256> pairs_;
     bool first_ = true;
 };
 

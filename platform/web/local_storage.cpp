@@ -10,8 +10,9 @@ EM_JS(int, chess_storage_length, (const char* name), {
     return chessPage.storageLength(UTF8ToString(name));
 });
 
-EM_JS(void, chess_storage_copy, (const char* name, char* out, int size), {
-    chessPage.storageCopy(UTF8ToString(name), out, size);
+// The text whose length was asked for last.
+EM_JS(void, chess_storage_copy, (char* out, int size), {
+    chessPage.storageCopy(out, size);
 });
 
 EM_JS(int, chess_storage_set, (const char* name, const char* text, int size), {
@@ -32,7 +33,7 @@ std::optional<std::string> LocalStorage::Get(std::string_view name) {
     const int length = chess_storage_length(key.c_str());
     if (length < 0) return std::nullopt;
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    chess_storage_copy(key.c_str(), text.data(), length + 1);
+    chess_storage_copy(text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
     return text;
 }

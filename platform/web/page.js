@@ -145,6 +145,7 @@ var chessPage = (function () {
   requestAnimationFrame(fit);
 
   var warnedOfStorage = false;
+  var lastRead = '';
   function storageWarning(error) {
     if (warnedOfStorage) return;
     warnedOfStorage = true;
@@ -199,12 +200,15 @@ var chessPage = (function () {
     },
     // The key journal's storage. A browser that keeps no storage for the
     // page (switched off, or full) gets nothing kept, and says so once.
+    // The copy follows the length at once: the text is read once.
     storageLength: function (name) {
       var value = storageGet(name);
+      lastRead = value || '';
       return value === null ? -1 : lengthBytesUTF8(value);
     },
-    storageCopy: function (name, out, size) {
-      stringToUTF8(storageGet(name) || '', out, size);
+    storageCopy: function (out, size) {
+      stringToUTF8(lastRead, out, size);
+      lastRead = '';
     },
     storageSet: function (name, value) {
       try {

@@ -5,6 +5,8 @@ namespace chess::web {
 JournalStore::Existing StorageJournal::Read() {
     Existing existing;
     existing.text = storage_.Get(kJournalGame);
+    read_ = existing.text.has_value();
+    if (read_) text_ = *existing.text;
     return existing;
 }
 
@@ -19,6 +21,7 @@ std::optional<std::string> StorageJournal::Begin(std::string_view header) {
     if (const std::optional<std::string> before = storage_.Get(kJournalGame)) {
         storage_.Set(kJournalLast, *before);
     }
+    read_ = false;
     text_.assign(header);
     text_ += '\n';
     failed_ = false;
@@ -28,7 +31,9 @@ std::optional<std::string> StorageJournal::Begin(std::string_view header) {
 }
 
 std::optional<std::string> StorageJournal::Continue(std::size_t size) {
-    text_ = storage_.Get(kJournalGame).value_or(std::string());
+    // What Read found a moment ago is not read from the storage again.
+    if (!read_) text_ = storage_.Get(kJournalGame).value_or(std::string());
+    read_ = false;
     if (size < text_.size()) text_.resize(size);
     failed_ = false;
     writing_ = true;

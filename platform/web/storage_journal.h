@@ -49,6 +49,8 @@ private:
 
     TextStorage& storage_;
     std::string text_;
+    // text_ is the journal as Read found it, until Continue goes on with it.
+    bool read_ = false;
     bool writing_ = false;
     bool failed_ = false;
 };

@@ -47,7 +47,10 @@ private:
 
     KeyQueue queue_;
     CanvasFrame frame_;
-    Screen::Picture text_picture_{};
+    // Not cleared: DrawTextScreen paints every pixel of it before it is
+    // shown, and clearing 224 KB is a good part of the tab's start in its
+    // size build, whose memset goes byte by byte.
+    Screen::Picture text_picture_;
     const Screen* screen_ = nullptr;
     StatusText status_;
     std::string shown_status_;
