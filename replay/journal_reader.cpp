@@ -26,10 +26,12 @@ std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
         std::size_t last = size;
         while (last > 0 && IsSpace(text[last - 1]))
             --last;
-        const std::size_t line_end = text.find('\n', last);
+        std::size_t line_end = last;
+        while (line_end < size && text[line_end] != '\n')
+            ++line_end;
         if (last == 0) {
             size = 0;
-        } else if (line_end != std::string_view::npos) {
+        } else if (line_end < size) {
             size = line_end + 1;
         }
     }
