@@ -186,7 +186,7 @@ std::optional<std::string> FileJournal::DefaultFolder() {
 }
 
 std::variant<std::unique_ptr<FileJournal>, std::string> FileJournal::Open(const std::string& folder,
-                                                                          Say say) {
+                                                                          Say say, Lines lines) {
     if (folder.empty() || folder[0] != '/')
         return "the journal folder \"" + folder + "\" is not absolute";
     if (const auto error = MakeFolders(folder)) return "cannot make the journal folder " + *error;
@@ -199,11 +199,11 @@ std::variant<std::unique_ptr<FileJournal>, std::string> FileJournal::Open(const 
         if (error == EWOULDBLOCK) return "another chessboard is using the journal in " + folder;
         return "cannot lock " + lock + ": " + Reason(error);
     }
-    return std::unique_ptr<FileJournal>(new FileJournal(folder, fd, std::move(say)));
+    return std::unique_ptr<FileJournal>(new FileJournal(folder, fd, std::move(say), lines));
 }
 
-FileJournal::FileJournal(std::string folder, int lock_fd, Say say)
-    : folder_(std::move(folder)), lock_fd_(lock_fd), say_(std::move(say)) {}
+FileJournal::FileJournal(std::string folder, int lock_fd, Say say, Lines lines)
+    : folder_(std::move(folder)), lock_fd_(lock_fd), lines_(lines), say_(std::move(say)) {}
 
 FileJournal::~FileJournal() {
     CloseFile();
@@ -229,7 +229,9 @@ void FileJournal::CloseFile() {
 
 void FileJournal::Map(std::size_t used) {
     used_ = reserved_ = synced_ = used;
-    if (mapped_window.load() != nullptr || !MapsSafely(fd_) || !CatchBusErrors()) return;
+    if (lines_ == Lines::OneWriteEach || mapped_window.load() != nullptr || !MapsSafely(fd_) ||
+        !CatchBusErrors())
+        return;
     void* const at = mmap(nullptr, kMapBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (at == MAP_FAILED) return;
     map_ = static_cast<char*>(at);

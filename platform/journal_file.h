@@ -36,8 +36,11 @@ public:
     // The journal in `folder`, made (with its parents) as needed, with the
     // folder's lock taken. Or why not: the folder cannot be made or written,
     // or another program holds the lock.
-    static std::variant<std::unique_ptr<FileJournal>, std::string> Open(const std::string& folder,
-                                                                        Say say);
+    // How lines go to the file: through a mapping where the file system
+    // allows it safely (else one write() each), or one write() each.
+    enum class Lines { MappedWhereSafe, OneWriteEach };
+    static std::variant<std::unique_ptr<FileJournal>, std::string> Open(
+        const std::string& folder, Say say, Lines lines = Lines::MappedWhereSafe);
 
     FileJournal(const FileJournal&) = delete;
     FileJournal& operator=(const FileJournal&) = delete;
@@ -68,7 +71,7 @@ public:
     static constexpr std::string_view kLock = "lock";
 
 private:
-    FileJournal(std::string folder, int lock_fd, Say say);
+    FileJournal(std::string folder, int lock_fd, Say say, Lines lines);
     std::string Path(std::string_view name) const;
     void SyncFolder();
     void Fail(const std::string& what, int error);
@@ -88,6 +91,7 @@ private:
     std::size_t used_ = 0;      // bytes of lines in it
     std::size_t reserved_ = 0;  // the file's size: lines, then spaces
     std::size_t synced_ = 0;    // lines up to here are durable
+    Lines lines_ = Lines::MappedWhereSafe;
     Say say_;
 };
 

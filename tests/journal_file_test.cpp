@@ -37,9 +37,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    std::unique_ptr<FileJournal> Open() {
-        auto opened =
-            FileJournal::Open(folder_, [this](const std::string& line) { said_.push_back(line); });
+    std::unique_ptr<FileJournal> Open(
+        FileJournal::Lines lines = FileJournal::Lines::MappedWhereSafe) {
+        auto opened = FileJournal::Open(
+            folder_, [this](const std::string& line) { said_.push_back(line); }, lines);
         if (auto* problem = std::get_if<std::string>(&opened)) {
             ADD_FAILURE() << *problem;
             return nullptr;
@@ -70,7 +71,24 @@ protected:
     std::vector<std::string> said_;
 };
 
-TEST_F(JournalFileTest, AGameIsJournalledThenKeptAsTheLastGame) {
+// The same files whichever way the lines go: through the mapping (where the
+// file system allows it) or one write() each (elsewhere).
+class JournalLinesTest : public JournalFileTest,
+                         public ::testing::WithParamInterface<FileJournal::Lines> {
+protected:
+    std::unique_ptr<FileJournal> Open() { return JournalFileTest::Open(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, JournalLinesTest,
+                         ::testing::Values(FileJournal::Lines::MappedWhereSafe,
+                                           FileJournal::Lines::OneWriteEach),
+                         [](const ::testing::TestParamInfo<FileJournal::Lines>& way) {
+                             return way.param == FileJournal::Lines::MappedWhereSafe
+                                        ? "Mapped"
+                                        : "OneWriteEach";
+                         });
+
+TEST_P(JournalLinesTest, AGameIsJournalledThenKeptAsTheLastGame) {
     auto journal = Open();
     ASSERT_TRUE(journal);
     EXPECT_EQ(journal->Name(), File("game.keys"));
@@ -163,7 +181,7 @@ TEST_F(JournalFileTest, TheFolderFollowsXdgStateHome) {
 
 // Each kind of journal a start can find, and what the start makes of it:
 // the game resumed, the files left, the line said.
-TEST_F(JournalFileTest, StartingFromEachKindOfJournalFile) {
+TEST_P(JournalLinesTest, StartingFromEachKindOfJournalFile) {
     const std::string header = "# chessboard key journal";
     struct Case {
         std::string name;
@@ -243,7 +261,7 @@ TEST_F(JournalFileTest, ABadJournalNeverReplacesOneSetAsideBefore) {
     EXPECT_EQ(Lines(File("game.keys")), "# h\n");
 }
 
-TEST_F(JournalFileTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
+TEST_P(JournalLinesTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
     auto journal = Open();
     ASSERT_TRUE(journal);
     ASSERT_EQ(journal->Begin("# h"), std::nullopt);
@@ -277,12 +295,12 @@ TEST_F(JournalFileTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
 // A program killed mid-game (no close, no sync) leaves every line it wrote,
 // across the room it reserved ahead more than once; the next start resumes
 // them all and the room ahead is not kept.
-TEST_F(JournalFileTest, AKilledProgramLeavesEveryLineItWrote) {
+TEST_P(JournalLinesTest, AKilledProgramLeavesEveryLineItWrote) {
     const std::size_t keys = 2 * FileJournal::kReserveBytes / 5 + 7;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        auto opened = FileJournal::Open(folder_, nullptr);
+        auto opened = FileJournal::Open(folder_, nullptr, GetParam());
         auto* journal = std::get_if<std::unique_ptr<FileJournal>>(&opened);
         if (journal == nullptr || (*journal)->Begin("# h")) _exit(1);
         for (std::size_t i = 0; i < keys; ++i)
