@@ -64,7 +64,10 @@ int WriteAll(int fd, std::string_view bytes) {
 // the line, then the spaces that were there.
 constexpr std::size_t kBlockBytes = 16;
 using Block = char __attribute__((vector_size(kBlockBytes)));
-using UnalignedBlock = char __attribute__((vector_size(kBlockBytes), aligned(1), may_alias));
+// A block anywhere in the file: stored unaligned, in one instruction.
+struct __attribute__((packed, may_alias)) UnalignedBlock {
+    Block bytes;
+};
 
 // One store where the line fits in a block (every key's line does), so a
 // program killed while writing leaves all of the line or none of it.
@@ -76,7 +79,7 @@ void StoreLine(char* at, std::string_view line) {
     Block block;
     std::memset(&block, ' ', sizeof block);
     std::memcpy(&block, line.data(), line.size());
-    *reinterpret_cast<UnalignedBlock*>(at) = block;
+    reinterpret_cast<UnalignedBlock*>(at)->bytes = block;
 }
 
 // The one mapping a bus error may hit: its file cut short under it by
