@@ -29,13 +29,30 @@ namespace fs = std::filesystem;
 
 class JournalFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "journal-test.XXXXXX").string();
+    void SetUp() override { MakeRoot(fs::temp_directory_path()); }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void MakeRoot(const fs::path& under) {
+        std::string pattern = (under / "journal-test.XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         folder_ = (root_ / "state" / "chessboard").string();
     }
-    void TearDown() override { fs::remove_all(root_); }
+    // Where the temporary folder's file system is not one a journal is
+    // mapped on (an overlay, say), the tests of the mapping go to /dev/shm
+    // when there is one.
+    void PreferMappedFolder() {
+        bool mapped = false;
+        {
+            auto probe = FileJournal::Open(folder_, {});
+            auto* journal = std::get_if<std::unique_ptr<FileJournal>>(&probe);
+            mapped = journal != nullptr && !(*journal)->Begin("# probe") && (*journal)->mapped();
+        }
+        fs::remove_all(root_);
+        std::error_code error;
+        MakeRoot(mapped || !fs::is_directory("/dev/shm", error) ? fs::temp_directory_path()
+                                                                : fs::path("/dev/shm"));
+    }
 
     std::unique_ptr<FileJournal> Open(
         FileJournal::Lines lines = FileJournal::Lines::MappedWhereSafe) {
@@ -76,6 +93,10 @@ protected:
 class JournalLinesTest : public JournalFileTest,
                          public ::testing::WithParamInterface<FileJournal::Lines> {
 protected:
+    void SetUp() override {
+        JournalFileTest::SetUp();
+        if (GetParam() == FileJournal::Lines::MappedWhereSafe) PreferMappedFolder();
+    }
     std::unique_ptr<FileJournal> Open() { return JournalFileTest::Open(GetParam()); }
 };
 
@@ -330,6 +351,7 @@ TEST_P(JournalLinesTest, AKilledProgramLeavesEveryLineItWrote) {
 // short: the game goes on without a journal, said once, and what is left of
 // the file stays as it was left. Any other bus error still ends the program.
 TEST_F(JournalFileTest, AJournalCutShortUnderTheGameStopsIt) {
+    PreferMappedFolder();
     auto journal = Open();
     ASSERT_TRUE(journal);
     ASSERT_EQ(journal->Begin("# h"), std::nullopt);
