@@ -9,28 +9,12 @@
 
 #include "platform/keys.h"
 #include "replay/journal_reader.h"
+#include "tests/support/memory_storage.h"
 
 namespace chess::web {
 namespace {
 
-class MemoryStorage final : public TextStorage {
-public:
-    std::optional<std::string> Get(std::string_view name) override {
-        const auto it = texts.find(std::string(name));
-        if (it == texts.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Set(std::string_view name, std::string_view text) override {
-        if (full || name == refused) return false;
-        texts[std::string(name)] = std::string(text);
-        return true;
-    }
-    void Remove(std::string_view name) override { texts.erase(std::string(name)); }
-
-    std::map<std::string, std::string> texts;
-    bool full = false;
-    std::string refused;  // a name the storage does not take
-};
+using test::MemoryStorage;
 
 const std::string kGame(kJournalGame);
 const std::string kLast(kJournalLast);

@@ -26,24 +26,11 @@
 #include "platform/web/canvas_frame.h"
 #include "platform/web/storage_journal.h"
 #include "replay/journal_reader.h"
+#include "tests/support/memory_storage.h"
 
 namespace {
 
-class MemoryStorage final : public chess::web::TextStorage {
-public:
-    std::optional<std::string> Get(std::string_view name) override {
-        const auto it = texts.find(std::string(name));
-        if (it == texts.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Set(std::string_view name, std::string_view text) override {
-        texts[std::string(name)] = std::string(text);
-        return true;
-    }
-    void Remove(std::string_view name) override { texts.erase(std::string(name)); }
-
-    std::map<std::string, std::string, std::less<>> texts;
-};
+using chess::test::MemoryStorage;
 
 double NowMs() {
     using namespace std::chrono;
