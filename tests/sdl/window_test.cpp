@@ -90,6 +90,16 @@ protected:
         const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
         return reinterpret_cast<const std::uint32_t*>(row)[x];
     }
+    // The last present handed the window system one rectangle: `area` of
+    // the picture at the window's scale.
+    void ExpectOneRectangleShown(SDL_Rect area, int scale) const {
+        const std::vector<SDL_Rect>& shown = window_.presented();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].x, area.x * scale);
+        EXPECT_EQ(shown[0].y, area.y * scale);
+        EXPECT_EQ(shown[0].w, area.w * scale);
+        EXPECT_EQ(shown[0].h, area.h * scale);
+    }
     std::uint32_t Mapped(int colour) const {
         SDL_Surface* surface = SDL_GetWindowSurface(window_.sdl_window());
         const std::uint32_t rgb = kEgaPaletteRgb[static_cast<std::size_t>(colour)];
@@ -191,12 +201,7 @@ TEST_F(SdlKeyboardTest, PresentsOnlyWhatChanged) {
     EXPECT_EQ(SurfacePixel(40 * scale, 80 * scale), Mapped(15));
     EXPECT_EQ(SurfacePixel(81 * scale - 1, 121 * scale - 1), Mapped(15));
     EXPECT_EQ(SurfacePixel(81 * scale, 121 * scale), Mapped(1));
-    const std::vector<SDL_Rect>& shown = window_.presented();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].x, 40 * scale);
-    EXPECT_EQ(shown[0].y, 80 * scale);
-    EXPECT_EQ(shown[0].w, 41 * scale);
-    EXPECT_EQ(shown[0].h, 41 * scale);
+    ExpectOneRectangleShown({40, 80, 41, 41}, scale);
 }
 
 // Keys that came in together are all taken before the picture is shown
@@ -222,12 +227,7 @@ TEST_F(SdlKeyboardTest, KeysThatCameTogetherAreTakenBeforeThePictureIsShown) {
     EXPECT_EQ(PollKey(), "");
     EXPECT_EQ(SurfacePixel(40 * scale, 80 * scale), Mapped(14));
     EXPECT_EQ(SurfacePixel(80 * scale, 120 * scale), Mapped(14));
-    const std::vector<SDL_Rect>& shown = window_.presented();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].x, 40 * scale);
-    EXPECT_EQ(shown[0].y, 80 * scale);
-    EXPECT_EQ(shown[0].w, 41 * scale);
-    EXPECT_EQ(shown[0].h, 41 * scale);
+    ExpectOneRectangleShown({40, 80, 41, 41}, scale);
 }
 
 // A new size, a new look, or an uncovered window: the whole picture.
