@@ -13,13 +13,6 @@ namespace chess {
 
 namespace {
 
-// Eight bytes of the picture from p, as one word.
-std::uint64_t Word(const std::uint8_t* p) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof(word));
-    return word;
-}
-
 // Which byte of a word of a row is the first, or the last, in the row.
 int FirstByte(std::uint64_t bits) {
     if constexpr (std::endian::native == std::endian::little) return std::countr_zero(bits) / 8;
@@ -63,7 +56,6 @@ std::pair<int, int> OtherThan(const std::uint8_t* row, int from, int to, std::ui
 
 Screen::Screen() {
     text_.fill(' ');
-    runs_.fill({0, kHeight - 1, 0});
 }
 
 void Screen::SetScreenMode(ScreenMode mode) {
@@ -76,15 +68,10 @@ void Screen::ClearScreen() {
     // Each mode has its own memory: clearing the text screen leaves the
     // last graphics picture as it was.
     if (mode_ == ScreenMode::GraphicsMode) {
-        // A picture whose every column is known to be all colour 0 (a new
+        // A picture whose every block is known to be all colour 0 (a new
         // screen's) is not looked at pixel by pixel.
-        bool blank = true;
-        for (const ColumnRun& run : runs_) {
-            if (run.colour != 0 || run.top > 0 || run.bottom < kHeight - 1) {
-                blank = false;
-                break;
-            }
-        }
+        const int blocks = kBlocks * kWidth;
+        const bool blank = OtherThan(blocks_.data(), 0, blocks, 0).first == blocks;
         for (int y = 0; y < kHeight && !blank; ++y) {
             std::uint8_t* row = picture_.data() + y * kWidth;
             const auto [first, last] = OtherThan(row, 0, kWidth, 0);
@@ -92,7 +79,7 @@ void Screen::ClearScreen() {
             NoteChange(y, first, last);
             std::memset(row + first, 0, static_cast<std::size_t>(last - first));
         }
-        runs_.fill({0, kHeight - 1, 0});
+        std::memset(blocks_.data(), 0, static_cast<std::size_t>(blocks));
     } else {
         text_.fill(' ');
         ++generation_;
@@ -116,54 +103,11 @@ void Screen::DrawAnyLine(int x1, int y1, int x2, int y2, int colour) {
     const std::uint8_t c = ColourIndex(colour);
     if (x1 == x2) {
         if (x1 < 0 || x1 >= kWidth) return;
-        const int top = std::max(std::min(y1, y2), 0);
-        const int bottom = std::min(std::max(y1, y2), kHeight - 1);
-        if (top > bottom) return;
-        ColumnRun& run = runs_[static_cast<std::size_t>(x1)];
-        const bool over_run = top >= run.top && bottom <= run.bottom;
-        if (over_run && run.colour == c) return;
-        std::uint8_t* pixel = picture_.data() + top * kWidth + x1;
-        int first_changed = kHeight;
-        int last_changed = -1;
-        if (over_run) {
-            // Over a run of another colour every pixel changes: no need to
-            // look (a board drawn on a cleared screen).
-            for (int y = top; y <= bottom; ++y, pixel += kWidth)
-                *pixel = c;
-            NoteColumn(x1, top, bottom);
-            first_changed = top;
-            last_changed = bottom;
-        } else {
-            // Each run of changed pixels is noted as it ends. (Nothing is
-            // called for a pixel: the tab's size build would leave even
-            // std::min a call.)
-            int changed_from = -1;
-            for (int y = top; y <= bottom; ++y, pixel += kWidth) {
-                if (*pixel == c) {
-                    if (changed_from >= 0) NoteColumn(x1, changed_from, y - 1);
-                    changed_from = -1;
-                    continue;
-                }
-                *pixel = c;
-                if (changed_from < 0) {
-                    changed_from = y;
-                    if (first_changed == kHeight) first_changed = y;
-                }
-                last_changed = y;
-            }
-            if (changed_from >= 0) NoteColumn(x1, changed_from, bottom);
-        }
-        if (last_changed >= 0 && !(first_changed > run.bottom || last_changed < run.top)) {
-            run = ColumnRun{};
-        }
-        // Now top..bottom is all c: it joins the known run of c it touches.
-        if (run.colour == c && run.top <= run.bottom && top <= run.bottom + 1 &&
-            bottom >= run.top - 1) {
-            run.top = std::min(run.top, top);
-            run.bottom = std::max(run.bottom, bottom);
-        } else {
-            run = {top, bottom, c};
-        }
+        // (No std::min or std::max: the tab's size build leaves them calls.)
+        const int top = y1 < y2 ? y1 : y2;
+        const int bottom = y1 < y2 ? y2 : y1;
+        if (top > kHeight - 1 || bottom < 0) return;
+        DrawColumn(x1, top < 0 ? 0 : top, bottom > kHeight - 1 ? kHeight - 1 : bottom, c);
     } else if (y1 == y2) {
         if (y1 < 0 || y1 >= kHeight) return;
         const int left = std::max(std::min(x1, x2), 0);
@@ -176,7 +120,7 @@ void Screen::DrawAnyLine(int x1, int y1, int x2, int y2, int colour) {
         if (from == to) return;
         std::fill(row + from, row + to, c);
         for (int x = from; x < to; ++x) {
-            ColumnChanged(x, y1);
+            Mixed(x, y1);
         }
         NoteChange(y1, from, to);
     } else {
@@ -205,6 +149,75 @@ void Screen::DrawAnyLine(int x1, int y1, int x2, int y2, int colour) {
     }
 }
 
+void Screen::DrawColumn(int x, int top, int bottom, std::uint8_t c) {
+    std::uint8_t* block = blocks_.data() + x * kBlocks + top / kBlockRows;
+    // Each run of changed pixels is noted as it ends. (Nothing is called
+    // for a pixel: the tab's size build would leave even std::min a call.)
+    int changed_from = -1;
+    for (int y = top; y <= bottom; ++block) {
+        // Rows first..last of the column are the block's (the last block
+        // ends below the picture); y..end of them are the line's.
+        const int first = y & ~(kBlockRows - 1);
+        const int last = first | (kBlockRows - 1);
+        const int end = last < bottom ? last : bottom;
+        const std::uint8_t was = *block;
+        if (was == c) {
+            // Every pixel of the block is c already.
+            if (changed_from >= 0) NoteColumn(x, changed_from, y - 1);
+            changed_from = -1;
+            y = end + 1;
+            continue;
+        }
+        std::uint8_t* pixel = picture_.data() + y * kWidth + x;
+        const bool whole = y == first && (end == last || end == kHeight - 1);
+        if (was != kMixed) {
+            // All of another colour: every pixel changes, no need to look
+            // (a board drawn on a cleared screen).
+            if (changed_from < 0) changed_from = y;
+            *block = whole ? c : kMixed;
+#ifndef __OPTIMIZE_SIZE__
+            if (end - y == kBlockRows - 1) {
+                // A whole block: eight stores, without a loop's count
+                // (where the build is not for size, as the tab's is).
+#pragma GCC unroll 8
+                for (int i = 0; i < kBlockRows; ++i)
+                    pixel[i * kWidth] = c;
+                y += kBlockRows;
+                continue;
+            }
+#endif
+            for (; y <= end; ++y, pixel += kWidth)
+                *pixel = c;
+            continue;
+        }
+        for (; y <= end; ++y, pixel += kWidth) {
+            if (*pixel == c) {
+                if (changed_from >= 0) NoteColumn(x, changed_from, y - 1);
+                changed_from = -1;
+                continue;
+            }
+            *pixel = c;
+            if (changed_from < 0) changed_from = y;
+        }
+        // A block the line only crossed may be all c now too (an outline's
+        // end row in a block of blank rows): once known, lines over it
+        // again are not looked at.
+        bool uniform = whole;
+        if (!uniform) {
+            const int stop = last < kHeight ? last : kHeight - 1;
+            const std::uint8_t* row = picture_.data() + first * kWidth + x;
+            int at = first;
+            while (at <= stop && *row == c) {
+                ++at;
+                row += kWidth;
+            }
+            uniform = at > stop;
+        }
+        *block = uniform ? c : kMixed;
+    }
+    if (changed_from >= 0) NoteColumn(x, changed_from, bottom);
+}
+
 void Screen::SetPixel(int x, int y, int colour) {
     if (mode_ != ScreenMode::GraphicsMode) return;
     Plot(x, y, ColourIndex(colour));
@@ -225,7 +238,7 @@ void Screen::SetPixelRow(int x, int y, std::span<const std::uint8_t> cells, int 
         const int px = x + i;
         if (cell[i] == 0 || px < 0 || px >= kWidth || row[px] == c) continue;
         row[px] = c;
-        ColumnChanged(px, y);
+        Mixed(px, y);
         if (left == kWidth) left = px;
         right = px + 1;
         bits.data()[px / kChangeCell / 64] |= std::uint64_t{1} << (px / kChangeCell % 64);
@@ -279,7 +292,7 @@ void Screen::PrintLine(std::string_view text) {
                     const Glyph8x14& glyph = kFont8x14[static_cast<unsigned char>(ch)];
                     const int x0 = (column - 1) * kCellWidth;
                     const int y0 = (text_row_ - 1) * kCellHeight;
-                    // (Nothing called for a pixel, as in DrawAnyLine.)
+                    // (Nothing called for a pixel, as in DrawColumn.)
                     for (int gy = 0; gy < kCellHeight; ++gy) {
                         const unsigned bits = glyph.data()[gy];
                         std::uint8_t* row = picture_.data() + (y0 + gy) * kWidth + x0;
@@ -289,7 +302,7 @@ void Screen::PrintLine(std::string_view text) {
                             const std::uint8_t c = (bits & (0x80u >> gx)) != 0 ? 15 : 0;
                             if (row[gx] == c) continue;
                             row[gx] = c;
-                            ColumnChanged(x0 + gx, y0 + gy);
+                            Mixed(x0 + gx, y0 + gy);
                             if (first_changed == kCellWidth) first_changed = gx;
                             last_changed = gx;
                         }

@@ -5,14 +5,23 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
 namespace chess {
 
 enum class ScreenMode { GraphicsMode, TextMode };
+
+// Eight bytes of the picture (or of anything) from p, as one word.
+inline std::uint64_t Word(const std::uint8_t* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof(word));
+    return word;
+}
 
 class Screen {
 public:
@@ -65,16 +74,33 @@ public:
     // Solid line, both end points included. Points off the picture are
     // clipped.
     void DrawLine(int x1, int y1, int x2, int y2, int colour) {
-        // Most of the outlines the game draws again each key are vertical
-        // lines over a run of their own colour: nothing to do, and no call.
-        // (No std::min or std::max: the tab's size build leaves them calls.)
-        if (x1 == x2 && x1 >= 0 && x1 < kWidth && mode_ == ScreenMode::GraphicsMode) {
-            const ColumnRun& run = runs_.data()[x1];
-            const int top = y1 < y2 ? y1 : y2;
-            const int bottom = y1 < y2 ? y2 : y1;
-            if (run.colour == ColourIndex(colour) && (top < 0 ? 0 : top) >= run.top &&
-                (bottom > kHeight - 1 ? kHeight - 1 : bottom) <= run.bottom) {
-                return;
+        // The game draws every square's outline again each key, mostly over
+        // itself: a line over pixels of its own colour changes nothing, and
+        // is found so without a call. A vertical line looks at its column's
+        // blocks (up to eight in one word), a horizontal one at its row's
+        // pixels eight at a time.
+        if (mode_ == ScreenMode::GraphicsMode && x1 >= 0 && x1 <= x2 && x2 < kWidth && y1 >= 0 &&
+            y1 <= y2 && y2 < kHeight) {
+            const std::uint64_t all = 0x0101010101010101u * ColourIndex(colour);
+            if (x1 == x2) {
+                const int first = y1 / kBlockRows;
+                const int count = y2 / kBlockRows - first + 1;
+                if (count <= 8) {
+                    // The word's first count bytes.
+                    const std::uint64_t ones =
+                        count == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+                    const std::uint64_t mask = std::endian::native == std::endian::little
+                                                   ? ones
+                                                   : ones << (64 - 8 * count);
+                    if (((Word(blocks_.data() + x1 * kBlocks + first) ^ all) & mask) == 0) return;
+                }
+            } else if (y1 == y2 && x2 - x1 >= 7) {
+                const std::uint8_t* row = picture_.data() + y1 * kWidth;
+                int x = x1;
+                while (x + 8 <= x2 && Word(row + x) == all)
+                    x += 8;
+                // The last eight, which may overlap those looked at.
+                if (x + 8 > x2 && Word(row + x2 - 7) == all) return;
             }
         }
         DrawAnyLine(x1, y1, x2, y2, colour);
@@ -115,6 +141,8 @@ private:
         return static_cast<std::uint8_t>(colour & 0x0F);
     }
     void DrawAnyLine(int x1, int y1, int x2, int y2, int colour);
+    // The vertical line x, top..bottom, on the picture.
+    void DrawColumn(int x, int top, int bottom, std::uint8_t c);
     void Plot(int x, int y, std::uint8_t colour) {
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) Put(x, y, colour);
     }
@@ -123,7 +151,7 @@ private:
         std::uint8_t& pixel = picture_[static_cast<std::size_t>(y * kWidth + x)];
         if (pixel == colour) return;
         pixel = colour;
-        ColumnChanged(x, y);
+        Mixed(x, y);
         // NoteChange for one pixel: a single cell bit.
         Span& span = changes_.rows[static_cast<std::size_t>(y)];
         span.left = std::min(span.left, x);
@@ -135,12 +163,11 @@ private:
         changes_.bottom = std::max(changes_.bottom, y + 1);
         ++generation_;
     }
-    // Pixel (x, y) changed: column x may no longer be one colour there.
-    // Once for every pixel drawn: inlined even where the build optimises
-    // for size.
-    [[gnu::always_inline]] void ColumnChanged(int x, int y) {
-        ColumnRun& run = runs_.data()[x];
-        if (y >= run.top && y <= run.bottom) run = ColumnRun{};
+    // Pixel (x, y) changed: its block of the column may no longer be one
+    // colour. Once for every pixel drawn: inlined even where the build
+    // optimises for size.
+    [[gnu::always_inline]] void Mixed(int x, int y) {
+        blocks_.data()[x * kBlocks + y / kBlockRows] = kMixed;
     }
     // The cell bits of pixels left..right - 1 of a row.
     static CellBits CellsOf(int left, int right) {
@@ -204,16 +231,17 @@ private:
 
     ScreenMode mode_ = ScreenMode::TextMode;
     Picture picture_{};
-    // For each column, rows top..bottom known to be all of one colour.
-    // The game draws every square's outline again each key; a vertical
-    // line over such a run changes nothing and is not looked at pixel by
+    // For each column and each block of kBlockRows rows down it, the one
+    // colour of those pixels, or kMixed when they may differ (a column's
+    // blocks side by side: block b of column x is x * kBlocks + b; eight
+    // spare ones at the end, for the word DrawLine reads). The game draws
+    // every square's outline again each key; a vertical line over blocks
+    // of its own colour changes nothing and is not looked at pixel by
     // pixel, which would cost a cache line for each of its rows.
-    struct ColumnRun {
-        int top = 1;
-        int bottom = 0;
-        std::uint8_t colour = 0;
-    };
-    std::array<ColumnRun, kWidth> runs_{};
+    static constexpr int kBlockRows = 8;
+    static constexpr int kBlocks = (kHeight + kBlockRows - 1) / kBlockRows;
+    static constexpr std::uint8_t kMixed = 0xFF;
+    std::array<std::uint8_t, kBlocks * kWidth + 8> blocks_{};
     TextCells text_{};
     int text_row_ = 1;
     int text_col_ = 1;

@@ -1,6 +1,7 @@
 // The screen's record of what changed since a window last showed it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <span>
@@ -312,6 +313,97 @@ TEST_F(GameScreenChangesTest, EveryPixelTheGameChangesIsNoted) {
     ASSERT_EQ(Play(test::ReadTestFile("games/full_game.keys")), RunEnd::ProgramExit);
     EXPECT_GT(waits, 100);
     EXPECT_EQ(faults, 0);
+}
+
+// Lines are their pixels one by one, whatever was drawn before them: a
+// long random run of every way of drawing, over a narrow strip of the
+// picture in few colours so that lines keep landing on and next to each
+// other, down to the short last block of rows, drawn on one screen as it
+// draws and on another with each line as SetPixel calls. The screen that
+// skips the lines it knows change nothing must come out the same, with
+// the same rows noted as changed, after every drawing.
+TEST(ScreenChangesTest, LinesAreTheirPixelsOneByOne) {
+    Screen lines;
+    Screen pixels;
+    for (Screen* s : {&lines, &pixels})
+        s->SetScreenMode(ScreenMode::GraphicsMode);
+    std::uint32_t seed = 20261222;
+    const auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(below));
+    };
+    constexpr int kStrip = 40;
+    const auto line_as_pixels = [&](int x1, int y1, int x2, int y2, int colour) {
+        for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+            for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
+                pixels.SetPixel(x, y, colour);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const int colour = next(3);
+        std::string what;
+        switch (const int kind = next(100); kind < 45 ? 0 : kind < 75 ? 1 : kind < 99 ? 2 : 3) {
+            case 0: {  // a vertical line, its ends anywhere, off the picture too
+                const int x = next(kStrip);
+                const int y1 = next(Screen::kHeight + 20) - 10;
+                const int y2 = next(3) == 0 ? y1 + next(60) : next(Screen::kHeight + 20) - 10;
+                lines.DrawLine(x, y1, x, y2, colour);
+                line_as_pixels(x, y1, x, y2, colour);
+                what = "vertical line " + std::to_string(x) + " " + std::to_string(y1) + ".." +
+                       std::to_string(y2);
+                break;
+            }
+            case 1: {  // a horizontal line, short or long
+                const int y = next(Screen::kHeight);
+                const int x1 = next(kStrip + 8) - 4;
+                const int x2 = x1 + next(2) * (next(kStrip) - kStrip / 2);
+                lines.DrawLine(x1, y, x2, y, colour);
+                line_as_pixels(x1, y, x2, y, colour);
+                what = "horizontal line " + std::to_string(y);
+                break;
+            }
+            case 2: {  // a pixel, a piece's row, text or a circle, drawn alike
+                const int x = next(kStrip);
+                const int y = next(Screen::kHeight);
+                const int way = next(4);
+                const int radius = next(2) + 3;
+                for (Screen* s : {&lines, &pixels}) {
+                    if (way == 0) s->SetPixel(x, y, colour);
+                    if (way == 1) s->SetPixelRow(x - 4, y, kCells, colour);
+                    if (way == 2) {
+                        s->SetTextCursor(y / Screen::kCellHeight + 1, x / Screen::kCellWidth + 1);
+                        s->PrintLine(colour == 0 ? " " : "\xdb");
+                    }
+                    if (way == 3) s->DrawCircle(x, y, radius, colour);
+                }
+                what = "drawing " + std::to_string(way);
+                break;
+            }
+            default:
+                for (Screen* s : {&lines, &pixels})
+                    s->ClearScreen();
+                what = "clear";
+        }
+        // Nothing is drawn right of x 64.
+        for (int y = 0; y < Screen::kHeight; ++y) {
+            ASSERT_EQ(std::memcmp(&lines.picture()[y * Screen::kWidth],
+                                  &pixels.picture()[y * Screen::kWidth], 64),
+                      0)
+                << "step " << step << ": " << what << ", row " << y;
+        }
+        ASSERT_EQ(lines.changes().rows, pixels.changes().rows) << "step " << step << ": " << what;
+        // A line's note may take in the cells between its changed pixels.
+        for (int y = 0; y < Screen::kHeight; ++y) {
+            const auto row = static_cast<std::size_t>(y);
+            for (std::size_t word = 0; word < Screen::CellBits{}.size(); ++word) {
+                ASSERT_EQ(pixels.changes().cells[row][word] & ~lines.changes().cells[row][word], 0u)
+                    << "step " << step << ": " << what << ", row " << y;
+            }
+        }
+        if (next(50) == 0) {
+            lines.ForgetChanges();
+            pixels.ForgetChanges();
+        }
+    }
 }
 
 }  // namespace
