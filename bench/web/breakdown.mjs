@@ -5,7 +5,10 @@
 // calls, the first getContext and the first putImageData. Every figure is
 // milliseconds from navigation start, as the first frame is.
 //
-// Environment as for measure.mjs: CHESS_SITE, CHESS_NODE_MODULES, CHESS_CHROMIUM.
+// Environment as for measure.mjs: CHESS_SITE, CHESS_NODE_MODULES, CHESS_CHROMIUM;
+// CHESS_PAGES ("NAME=PATH ...", default "tab=index.html blank=blank.html")
+// to take turns with other builds of the tab copied into the site's folder,
+// for an A/B in one run; CHESS_CHROMIUM_ARGS for more browser switches.
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { serveFolder } from '../../tests/web/serve.mjs';
@@ -70,13 +73,15 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({
   executablePath: process.env.CHESS_CHROMIUM,
   headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
+    ...(process.env.CHESS_CHROMIUM_ARGS || '').split(' ').filter(Boolean)],
 });
-const pages = { tab: 'index.html', blank: 'blank.html' };
+const pages = Object.fromEntries((process.env.CHESS_PAGES || 'tab=index.html blank=blank.html')
+  .split(' ').filter(Boolean).map((pair) => pair.split('=')));
 const firstFrame = () =>
   (window.chessPage && window.chessPage.firstFrameMs >= 0 && window.chessPage.firstFrameMs) ||
   window.firstFrameMs || 0;
-const figures = { tab: {}, blank: {} };
+const figures = Object.fromEntries(Object.keys(pages).map((name) => [name, {}]));
 for (let i = -1; i < loads; i += 1) {
   for (const [which, file] of Object.entries(pages)) {
     const page = await browser.newPage();
@@ -86,6 +91,10 @@ for (let i = -1; i < loads; i += 1) {
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
     const found = await page.evaluate(entries);
     found['first frame'] = frame;
+    if (i >= 0 && process.env.CHESS_EACH) {
+      console.log(which, Object.entries(found).sort((a, b) => a[1] - b[1])
+        .map(([name, value]) => `${name} ${value.toFixed(1)}`).join(', '));
+    }
     if (i >= 0) {
       for (const [name, value] of Object.entries(found)) (figures[which][name] ||= []).push(value);
     }
