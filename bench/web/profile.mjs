@@ -1,7 +1,9 @@
 // Chromium's CPU profiler over loads of the tab: where the main thread's
-// time goes between two of the page's marks (by default from the module's
-// instantiation to the first putImageData), summed over CHESS_PROFILE_LOADS
-// loads (default 10). Each load comes after blank.html in the same tab, so
+// time goes up to the first putImageData, from a mark before it (by default
+// the module's instantiation), summed over CHESS_PROFILE_LOADS loads
+// (default 10). The profile's clock is not the page's: the span ends at the
+// first sample inside the page's present and starts the marks' distance
+// before it, so CHESS_PROFILE_TO should stay the put. Each load comes after blank.html in the same tab, so
 // that the profiler, started on the blank page, is running in the same
 // renderer when the tab's page starts. Build the site with --profiling-funcs
 // for the wasm's function names.
@@ -68,19 +70,12 @@ for (let i = -1; i < loads; i += 1) {
   const { profile } = await cdp.send('Profiler.stop');
   await page.close();
   if (i < 0) continue;
-  // The profile's clock is the monotonic one of the trace; the marks are in
-  // the page's time. The page's navigation start is found as the time of the
-  // first sample in the tab's document minus its performance.now(): here the
-  // span is taken relative to the marks' distance from the last sample instead.
   const nodes = new Map(profile.nodes.map((n) => [n.id, n]));
   for (const n of profile.nodes) for (const child of n.children || []) nodes.get(child).parent = n.id;
   const times = [];
   let t = profile.startTime;
   for (const delta of profile.timeDeltas) times.push((t += delta));
-  // The sample of the first frame's call is the last one inside the game's
-  // put: align the end of the profile with the page's own clock through the
-  // difference of the two marks, counted back from the first sample that
-  // ran the page's present.
+  // The first sample inside the page's present stands for the first put.
   const presentAt = profile.samples.findIndex((id) => {
     for (let n = nodes.get(id); n; n = n.parent === undefined ? null : nodes.get(n.parent)) {
       if (n.callFrame.functionName === 'present') return true;
