@@ -8,7 +8,8 @@
 // Environment as for measure.mjs: CHESS_SITE, CHESS_NODE_MODULES, CHESS_CHROMIUM;
 // CHESS_PAGES ("NAME=PATH ...", default "tab=index.html blank=blank.html")
 // to take turns with other builds of the tab copied into the site's folder,
-// for an A/B in one run; CHESS_CHROMIUM_ARGS for more browser switches.
+// for an A/B in one run; CHESS_CHROMIUM_ARGS for more browser switches;
+// CHESS_EACH=1 prints every load's figures too.
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { serveFolder } from '../../tests/web/serve.mjs';
@@ -24,7 +25,7 @@ const median = (values) => {
 };
 
 // Runs in the page before its own scripts.
-function markCalls() {
+function markCalls(markFrame) {
   const mark = (name) => performance.mark(name);
   for (const name of ['compileStreaming', 'instantiateStreaming', 'instantiate', 'compile']) {
     const original = WebAssembly[name];
@@ -46,7 +47,10 @@ function markCalls() {
     return put.apply(this, args);
   };
   document.addEventListener('DOMContentLoaded', () => mark('DOMContentLoaded'));
-  requestAnimationFrame(() => mark('first animation frame'));
+  // CHESS_MARK_FRAME=0 leaves out this early request of a frame (in two
+  // pairs of runs of 15 it did not change how often the tab renders before
+  // it takes the wasm's bytes, nor its load).
+  if (markFrame) requestAnimationFrame(() => mark('first animation frame'));
 }
 
 function entries() {
@@ -85,7 +89,7 @@ const figures = Object.fromEntries(Object.keys(pages).map((name) => [name, {}]))
 for (let i = -1; i < loads; i += 1) {
   for (const [which, file] of Object.entries(pages)) {
     const page = await browser.newPage();
-    await page.evaluateOnNewDocument(markCalls);
+    await page.evaluateOnNewDocument(markCalls, process.env.CHESS_MARK_FRAME !== '0');
     await page.goto(base + file);
     const frame = await (await page.waitForFunction(firstFrame)).jsonValue();
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
