@@ -5,7 +5,11 @@
 // calls, the first getContext and the first putImageData. Every figure is
 // milliseconds from navigation start, as the first frame is.
 //
-// Environment as for measure.mjs: CHESS_SITE, CHESS_NODE_MODULES, CHESS_CHROMIUM.
+// Environment as for measure.mjs: CHESS_SITE, CHESS_NODE_MODULES, CHESS_CHROMIUM;
+// CHESS_PAGES ("NAME=PATH ...", default "tab=index.html blank=blank.html")
+// to take turns with other builds of the tab copied into the site's folder,
+// for an A/B in one run; CHESS_CHROMIUM_ARGS for more browser switches;
+// CHESS_EACH=1 prints every load's figures too.
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { serveFolder } from '../../tests/web/serve.mjs';
@@ -21,7 +25,7 @@ const median = (values) => {
 };
 
 // Runs in the page before its own scripts.
-function markCalls() {
+function markCalls(markFrame) {
   const mark = (name) => performance.mark(name);
   for (const name of ['compileStreaming', 'instantiateStreaming', 'instantiate', 'compile']) {
     const original = WebAssembly[name];
@@ -43,7 +47,10 @@ function markCalls() {
     return put.apply(this, args);
   };
   document.addEventListener('DOMContentLoaded', () => mark('DOMContentLoaded'));
-  requestAnimationFrame(() => mark('first animation frame'));
+  // CHESS_MARK_FRAME=0 leaves out this early request of a frame (in two
+  // pairs of runs of 15 it did not change how often the tab renders before
+  // it takes the wasm's bytes, nor its load).
+  if (markFrame) requestAnimationFrame(() => mark('first animation frame'));
 }
 
 function entries() {
@@ -70,22 +77,28 @@ const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({
   executablePath: process.env.CHESS_CHROMIUM,
   headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
+    ...(process.env.CHESS_CHROMIUM_ARGS || '').split(' ').filter(Boolean)],
 });
-const pages = { tab: 'index.html', blank: 'blank.html' };
+const pages = Object.fromEntries((process.env.CHESS_PAGES || 'tab=index.html blank=blank.html')
+  .split(' ').filter(Boolean).map((pair) => pair.split('=')));
 const firstFrame = () =>
   (window.chessPage && window.chessPage.firstFrameMs >= 0 && window.chessPage.firstFrameMs) ||
   window.firstFrameMs || 0;
-const figures = { tab: {}, blank: {} };
+const figures = Object.fromEntries(Object.keys(pages).map((name) => [name, {}]));
 for (let i = -1; i < loads; i += 1) {
   for (const [which, file] of Object.entries(pages)) {
     const page = await browser.newPage();
-    await page.evaluateOnNewDocument(markCalls);
+    await page.evaluateOnNewDocument(markCalls, process.env.CHESS_MARK_FRAME !== '0');
     await page.goto(base + file);
     const frame = await (await page.waitForFunction(firstFrame)).jsonValue();
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
     const found = await page.evaluate(entries);
     found['first frame'] = frame;
+    if (i >= 0 && process.env.CHESS_EACH) {
+      console.log(which, Object.entries(found).sort((a, b) => a[1] - b[1])
+        .map(([name, value]) => `${name} ${value.toFixed(1)}`).join(', '));
+    }
     if (i >= 0) {
       for (const [name, value] of Object.entries(found)) (figures[which][name] ||= []).push(value);
     }

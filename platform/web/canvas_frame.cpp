@@ -33,13 +33,22 @@ std::optional<RowRange> CanvasFrame::Update(const Screen::Picture& picture) {
         if (first < 0) first = y;
         last = y;
         std::memcpy(shown, in, kWidth);
-        // Two pixels a step, one table look-up and one eight-byte store:
-        // the whole first picture is converted while the page waits for it.
+        // Two pixels a table look-up and an eight-byte store, eight pixels
+        // a turn of the loop: the whole first picture is converted while the
+        // page waits for it, in freshly compiled wasm, where each turn costs.
         std::uint8_t* out = rgba_.data() + y * kWidth * kBytesPerPixel;
         const std::uint64_t* pairs = pairs_.data();
-        for (std::size_t x = 0; x < kWidth; x += 2, out += 2 * kBytesPerPixel) {
-            const unsigned pair = (in[x] & 15u) | (in[x + 1] & 15u) << 4;
-            std::memcpy(out, pairs + pair, sizeof(std::uint64_t));
+        static_assert(kWidth % 8 == 0);
+        for (std::size_t x = 0; x < kWidth; x += 8, out += 8 * kBytesPerPixel) {
+            const std::uint8_t* p = in + x;
+            const std::uint64_t* pair0 = pairs + ((p[0] & 15u) | (p[1] & 15u) << 4);
+            const std::uint64_t* pair1 = pairs + ((p[2] & 15u) | (p[3] & 15u) << 4);
+            const std::uint64_t* pair2 = pairs + ((p[4] & 15u) | (p[5] & 15u) << 4);
+            const std::uint64_t* pair3 = pairs + ((p[6] & 15u) | (p[7] & 15u) << 4);
+            std::memcpy(out, pair0, sizeof(std::uint64_t));
+            std::memcpy(out + 8, pair1, sizeof(std::uint64_t));
+            std::memcpy(out + 16, pair2, sizeof(std::uint64_t));
+            std::memcpy(out + 24, pair3, sizeof(std::uint64_t));
         }
     }
     first_ = false;
