@@ -96,6 +96,7 @@ void Screen::ForgetChanges() {
     }
     changes_.top = kHeight;
     changes_.bottom = 0;
+    changes_.strip_count = 0;
 }
 
 void Screen::DrawAnyLine(int x1, int y1, int x2, int y2, int colour) {

@@ -52,13 +52,28 @@ public:
     // that holds a changed pixel (bit i of word i / 64 for pixels
     // kChangeCell * i onwards). A cursor box that moves changes the rows of
     // two squares, but within most of them only the box's sides.
+    //
+    // Exact: side by side vertical lines of the same rows that changed (a
+    // cursor box's side, a square's fill) are strips of their own, to the
+    // pixel, up to kStrips of them; their pixels are in the rows' spans but
+    // not in the cells. A box's side is one pixel wide, not a cell.
     static constexpr int kChangeCell = 8;
     using CellBits = std::array<std::uint64_t, 2>;
+    struct Strip {
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+    };
+    static constexpr int kStrips = 8;
     struct Changes {
         int top = kHeight;
         int bottom = 0;
         std::array<Span, kHeight> rows{};
         std::array<CellBits, kHeight> cells{};
+        // Pixels left..right - 1 of rows top..bottom - 1 of each.
+        std::array<Strip, kStrips> strips{};
+        int strip_count = 0;
         bool empty() const { return top >= bottom; }
     };
 
@@ -219,10 +234,15 @@ private:
         for (std::size_t word = 0; word < bits.size(); ++word)
             bits[word] |= cells[word];
     }
-    // Pixels left..right - 1 of rows top..bottom changed: the same cells
-    // in every row.
+    // Pixels left..right - 1 of rows top..bottom changed: a strip while
+    // there is room for one, else the same cells in every row.
     void NoteBlock(int left, int right, int top, int bottom) const {
-        const CellBits cells = CellsOf(left, right);
+        const bool strip = changes_.strip_count < kStrips;
+        if (strip) {
+            Strip& next = changes_.strips[static_cast<std::size_t>(changes_.strip_count++)];
+            next = {left, right, top, bottom + 1};
+        }
+        const CellBits cells = strip ? CellBits{} : CellsOf(left, right);
         for (int y = top; y <= bottom; ++y)
             NoteRow(y, left, right, cells);
         changes_.top = std::min(changes_.top, top);

@@ -129,6 +129,22 @@ void ScaleWholeBy(const Screen::Picture& picture, std::span<const std::uint32_t,
                                static_cast<std::ptrdiff_t>((top - rect.y) / down) * Screen::kWidth +
                                first_source;
     int rows_left = down - (top - rect.y) % down;  // of the picture row at from
+    if (width == static_cast<std::size_t>(across) &&
+        first_repeat == static_cast<std::size_t>(across)) {
+        // One picture pixel across (a strip: a cursor box's side): its
+        // colour straight into each window row.
+        for (int y = top; y < bottom; ++y) {
+            const std::uint32_t colour = palette[*from & 0x0Fu];
+            std::uint32_t* to = row_at(y) + left;
+            for (int i = 0; i < across; ++i)
+                to[i] = colour;
+            if (--rows_left == 0) {
+                from += Screen::kWidth;
+                rows_left = down;
+            }
+        }
+        return;
+    }
     const std::uint32_t* above = nullptr;
     for (int y = top; y < bottom; ++y) {
         std::uint32_t* to = row_at(y) + left;
@@ -392,6 +408,12 @@ std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_a
         if (areas.size() > max_areas) return RowRuns(changes, max_areas);
         y = end;
     }
+    for (int i = 0; i < changes.strip_count; ++i) {
+        const Screen::Strip& strip = changes.strips[static_cast<std::size_t>(i)];
+        areas.push_back(
+            {strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top});
+    }
+    if (areas.size() > max_areas) return RowRuns(changes, max_areas);
     return areas;
 }
 

@@ -95,7 +95,8 @@ Rect WindowArea(Rect picture_area, Rect rect);
 
 // The changed pixels of the picture as a few rectangles in picture
 // coordinates: rows with the same changed cells make a band, and each run of
-// changed cells in it one rectangle. With more than max_areas of those, each
+// changed cells in it one rectangle; each strip of changed columns is one
+// rectangle too. With more than max_areas of those, each
 // run of changed rows is one rectangle as wide as the changes in it; with
 // more runs than that, the one rectangle around all of them.
 std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_areas = 16);

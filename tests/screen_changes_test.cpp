@@ -37,8 +37,17 @@ bool CellNoted(const Screen::Changes& changes, int x, int y) {
     return ((bits[static_cast<std::size_t>(cell / 64)] >> (cell % 64)) & 1u) != 0;
 }
 
-// Pixels that differ between the pictures whose cell is not noted, and
-// noted cells outside their row's span.
+bool InAStrip(const Screen::Changes& changes, int x, int y) {
+    for (int i = 0; i < changes.strip_count; ++i) {
+        const Screen::Strip& strip = changes.strips[static_cast<std::size_t>(i)];
+        if (x >= strip.left && x < strip.right && y >= strip.top && y < strip.bottom) return true;
+    }
+    return false;
+}
+
+// Pixels that differ between the pictures that are neither in a noted cell
+// nor in a strip; noted cells outside their row's span, and strips' pixels
+// outside it.
 int CellFaults(const Screen::Changes& changes, const Screen::Picture& before,
                const Screen::Picture& after) {
     int faults = 0;
@@ -47,11 +56,13 @@ int CellFaults(const Screen::Changes& changes, const Screen::Picture& before,
         for (int x = 0; x < Screen::kWidth; ++x) {
             const auto i = static_cast<std::size_t>(y * Screen::kWidth + x);
             const bool noted = CellNoted(changes, x, y);
-            if (before[i] != after[i] && !noted) ++faults;
+            const bool in_strip = InAStrip(changes, x, y);
+            if (before[i] != after[i] && !noted && !in_strip) ++faults;
             const int cell_left = x / Screen::kChangeCell * Screen::kChangeCell;
             const bool cell_in_span =
                 cell_left + Screen::kChangeCell > span.left && cell_left < span.right;
             if (noted && !cell_in_span) ++faults;
+            if (in_strip && (x < span.left || x >= span.right)) ++faults;
         }
     }
     return faults;
@@ -321,7 +332,8 @@ TEST_F(GameScreenChangesTest, EveryPixelTheGameChangesIsNoted) {
 // other, down to the short last block of rows, drawn on one screen as it
 // draws and on another with each line as SetPixel calls. The screen that
 // skips the lines it knows change nothing must come out the same, with
-// the same rows noted as changed, after every drawing.
+// the same rows noted as changed, after every drawing, and with every
+// changed pixel in its notes.
 TEST(ScreenChangesTest, LinesAreTheirPixelsOneByOne) {
     Screen lines;
     Screen pixels;
@@ -338,7 +350,9 @@ TEST(ScreenChangesTest, LinesAreTheirPixelsOneByOne) {
             for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
                 pixels.SetPixel(x, y, colour);
     };
-    for (int step = 0; step < 20000; ++step) {
+    constexpr int kSteps = 20000;
+    Screen::Picture since = lines.picture();
+    for (int step = 0; step < kSteps; ++step) {
         const int colour = next(3);
         std::string what;
         switch (const int kind = next(100); kind < 45 ? 0 : kind < 75 ? 1 : kind < 99 ? 2 : 3) {
@@ -391,17 +405,14 @@ TEST(ScreenChangesTest, LinesAreTheirPixelsOneByOne) {
                 << "step " << step << ": " << what << ", row " << y;
         }
         ASSERT_EQ(lines.changes().rows, pixels.changes().rows) << "step " << step << ": " << what;
-        // A line's note may take in the cells between its changed pixels.
-        for (int y = 0; y < Screen::kHeight; ++y) {
-            const auto row = static_cast<std::size_t>(y);
-            for (std::size_t word = 0; word < Screen::CellBits{}.size(); ++word) {
-                ASSERT_EQ(pixels.changes().cells[row][word] & ~lines.changes().cells[row][word], 0u)
-                    << "step " << step << ": " << what << ", row " << y;
-            }
-        }
-        if (next(50) == 0) {
+        if (next(50) == 0 || step == kSteps - 1) {
+            // Every pixel changed since the changes were last forgotten is
+            // in a noted cell or a strip (a line's note may take in the
+            // cells between its changed pixels).
+            ASSERT_EQ(CellFaults(lines.changes(), since, lines.picture()), 0) << "step " << step;
             lines.ForgetChanges();
             pixels.ForgetChanges();
+            since = lines.picture();
         }
     }
 }

@@ -380,15 +380,28 @@ TEST(ChangedAreasTest, ChangesBecomeAFewRectangles) {
     screen.ForgetChanges();
     EXPECT_TRUE(ChangedAreas(screen.changes()).empty());
 
-    // A box's outline: its top and bottom rows, and between them only the
-    // cells of its two sides.
+    // A box's outline: its top and bottom rows, and between them its two
+    // sides to the pixel (strips, not cells).
     screen.DrawLine(160, 120, 200, 120, 15);
     screen.DrawLine(160, 160, 200, 160, 15);
     screen.DrawLine(160, 120, 160, 160, 15);
     screen.DrawLine(200, 120, 200, 160, 15);
     const std::vector<Rect> box = {
-        {160, 120, 41, 1}, {160, 121, 8, 39}, {200, 121, 1, 39}, {160, 160, 41, 1}};
+        {160, 120, 41, 1}, {160, 160, 41, 1}, {160, 121, 1, 39}, {200, 121, 1, 39}};
     EXPECT_EQ(ChangedAreas(screen.changes()), box);
+    screen.ForgetChanges();
+
+    // More vertical lines apart than there are strips: the rest in cells.
+    for (int i = 0; i < Screen::kStrips + 2; ++i) {
+        screen.DrawLine(4 + 20 * i, 50, 4 + 20 * i, 59, 2);
+    }
+    std::vector<Rect> lines;
+    for (int i = 0; i < Screen::kStrips; ++i) {
+        lines.push_back({4 + 20 * i, 50, 1, 10});
+    }
+    // The cells' areas come first, each cut to the rows' changes.
+    lines.insert(lines.begin(), {{160, 50, 8, 10}, {184, 50, 1, 10}});
+    EXPECT_EQ(ChangedAreas(screen.changes()), lines);
     screen.ForgetChanges();
 
     // Pixels scattered over more cells than rectangles allowed: each run of
