@@ -13,6 +13,7 @@
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { serveFolder } from '../../tests/web/serve.mjs';
+import { markCalls } from './marks.mjs';
 
 const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
 const puppeteer = require('puppeteer-core');
@@ -23,35 +24,6 @@ const median = (values) => {
   const middle = sorted.length >> 1;
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-
-// Runs in the page before its own scripts.
-function markCalls(markFrame) {
-  const mark = (name) => performance.mark(name);
-  for (const name of ['compileStreaming', 'instantiateStreaming', 'instantiate', 'compile']) {
-    const original = WebAssembly[name];
-    WebAssembly[name] = function (...args) {
-      mark(`${name} called`);
-      const promise = original.apply(this, args);
-      promise.then(() => mark(`${name} resolved`), () => {});
-      return promise;
-    };
-  }
-  const getContext = HTMLCanvasElement.prototype.getContext;
-  HTMLCanvasElement.prototype.getContext = function (...args) {
-    mark('getContext');
-    return getContext.apply(this, args);
-  };
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    mark('putImageData called');
-    return put.apply(this, args);
-  };
-  document.addEventListener('DOMContentLoaded', () => mark('DOMContentLoaded'));
-  // CHESS_MARK_FRAME=0 leaves out this early request of a frame (in two
-  // pairs of runs of 15 it did not change how often the tab renders before
-  // it takes the wasm's bytes, nor its load).
-  if (markFrame) requestAnimationFrame(() => mark('first animation frame'));
-}
 
 function entries() {
   const out = {};
@@ -89,7 +61,15 @@ const figures = Object.fromEntries(Object.keys(pages).map((name) => [name, {}]))
 for (let i = -1; i < loads; i += 1) {
   for (const [which, file] of Object.entries(pages)) {
     const page = await browser.newPage();
-    await page.evaluateOnNewDocument(markCalls, process.env.CHESS_MARK_FRAME !== '0');
+    // CHESS_MARK_FRAME=0 leaves out the early request of a frame (in two
+    // pairs of runs of 15 it did not change how often the tab renders before
+    // it takes the wasm's bytes, nor its load).
+    await page.evaluateOnNewDocument(markCalls, {
+      wasm: ['compileStreaming', 'instantiateStreaming', 'instantiate', 'compile'],
+      getContext: true,
+      domContentLoaded: true,
+      frame: process.env.CHESS_MARK_FRAME !== '0',
+    });
     await page.goto(base + file);
     const frame = await (await page.waitForFunction(firstFrame)).jsonValue();
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));

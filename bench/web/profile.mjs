@@ -15,6 +15,7 @@
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { serveFolder } from '../../tests/web/serve.mjs';
+import { markCalls } from './marks.mjs';
 
 const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
 const puppeteer = require('puppeteer-core');
@@ -23,25 +24,6 @@ const from = process.env.CHESS_PROFILE_FROM || 'instantiate resolved';
 const to = process.env.CHESS_PROFILE_TO || 'putImageData called';
 const interval = Number(process.env.CHESS_PROFILE_US || 50);
 const extra = (process.env.CHESS_CHROMIUM_ARGS || '').split(' ').filter(Boolean);
-
-function markCalls() {
-  if (!location.pathname.endsWith('index.html')) return;
-  const mark = (name) => performance.mark(name);
-  for (const name of ['compileStreaming', 'instantiate']) {
-    const original = WebAssembly[name];
-    WebAssembly[name] = function (...args) {
-      mark(`${name} called`);
-      const promise = original.apply(this, args);
-      promise.then(() => mark(`${name} resolved`), () => {});
-      return promise;
-    };
-  }
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    mark('putImageData called');
-    return put.apply(this, args);
-  };
-}
 
 const server = await serveFolder(process.env.CHESS_SITE);
 const base = `http://127.0.0.1:${server.address().port}/`;
@@ -55,7 +37,8 @@ let total = 0;
 let spans = 0;
 for (let i = -1; i < loads; i += 1) {
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(markCalls);
+  await page.evaluateOnNewDocument(markCalls,
+    { only: 'index.html', wasm: ['compileStreaming', 'instantiate'] });
   await page.goto(base + 'blank.html');
   const cdp = await page.createCDPSession();
   await cdp.send('Profiler.enable');

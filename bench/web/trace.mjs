@@ -12,6 +12,7 @@ import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
 import { serveFolder } from '../../tests/web/serve.mjs';
+import { markCalls } from './marks.mjs';
 
 const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
 const puppeteer = require('puppeteer-core');
@@ -26,28 +27,6 @@ const categories = process.env.CHESS_TRACE_CATEGORIES ? process.env.CHESS_TRACE_
   'loading', 'toplevel', 'disabled-by-default-devtools.timeline.frame', 'cc', 'gpu',
   'renderer.scheduler', 'disabled-by-default-renderer.scheduler', 'benchmark', 'navigation',
 ];
-
-// Runs in the page before its own scripts, as in breakdown.mjs.
-function markCalls() {
-  const mark = (name) => performance.mark(name);
-  for (const name of ['compileStreaming', 'instantiate']) {
-    const original = WebAssembly[name];
-    WebAssembly[name] = function (...args) {
-      mark(`${name} called`);
-      const promise = original.apply(this, args);
-      promise.then(() => mark(`${name} resolved`), () => {});
-      return promise;
-    };
-  }
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    mark('putImageData called');
-    const result = put.apply(this, args);
-    mark('putImageData done');
-    return result;
-  };
-  requestAnimationFrame(() => mark('first animation frame'));
-}
 
 // The names of events that only wrap the ones inside them.
 const kWrappers = new Set(['ThreadControllerImpl::RunTask', 'RunTask', 'SequenceManager::DoIdleWork',
@@ -124,7 +103,8 @@ const browser = await puppeteer.launch({
 if (keep) fs.mkdirSync(keep, { recursive: true });
 for (let i = -1; i < loads; i += 1) {
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(markCalls);
+  await page.evaluateOnNewDocument(markCalls,
+    { wasm: ['compileStreaming', 'instantiate'], putDone: true, frame: true });
   const out = keep ? path.join(keep, `trace-${i + 1}.json`) : undefined;
   if (i >= 0) await page.tracing.start({ categories, path: out });
   await page.goto(base + file);
