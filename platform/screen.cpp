@@ -242,7 +242,7 @@ void Screen::SetPixelRow(int x, int y, std::span<const std::uint8_t> cells, int 
         Mixed(px, y);
         if (left == kWidth) left = px;
         right = px + 1;
-        bits.data()[px / kChangeCell / 64] |= std::uint64_t{1} << (px / kChangeCell % 64);
+        AddCell(bits, px);
         ++changed;
     }
     if (changed == 0) return;

@@ -171,9 +171,7 @@ private:
         Span& span = changes_.rows[static_cast<std::size_t>(y)];
         span.left = std::min(span.left, x);
         span.right = std::max(span.right, x + 1);
-        changes_
-            .cells[static_cast<std::size_t>(y)][static_cast<std::size_t>(x / kChangeCell / 64)] |=
-            std::uint64_t{1} << (x / kChangeCell % 64);
+        AddCell(changes_.cells[static_cast<std::size_t>(y)], x);
         changes_.top = std::min(changes_.top, y);
         changes_.bottom = std::max(changes_.bottom, y + 1);
         ++generation_;
@@ -183,6 +181,10 @@ private:
     // optimises for size.
     [[gnu::always_inline]] void Mixed(int x, int y) {
         blocks_.data()[x * kBlocks + y / kBlockRows] = kMixed;
+    }
+    // The cell of pixel x of a row into its bits.
+    [[gnu::always_inline]] static void AddCell(CellBits& bits, int x) {
+        bits.data()[x / kChangeCell / 64] |= std::uint64_t{1} << (x / kChangeCell % 64);
     }
     // The cell bits of pixels left..right - 1 of a row.
     static CellBits CellsOf(int left, int right) {

@@ -65,6 +65,14 @@ protected:
         return std::move(std::get<std::unique_ptr<FileJournal>>(opened));
     }
     std::string File(const std::string& name) const { return folder_ + "/" + name; }
+    // After a flush the journal has stopped writing, said once, for reason.
+    void ExpectStoppedBy(FileJournal& journal, const std::string& reason) {
+        journal.Flush();
+        EXPECT_FALSE(journal.writing());
+        ASSERT_EQ(said_.size(), 1u);
+        EXPECT_EQ(said_[0], "cannot write " + File("game.keys") + ": " + reason +
+                                "; the game goes on without a journal");
+    }
     static std::optional<std::string> Contents(const std::string& path) {
         std::ifstream file(path, std::ios::binary);
         if (!file) return std::nullopt;
@@ -306,11 +314,7 @@ TEST_P(JournalLinesTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
     for (std::size_t i = 0; i < FileJournal::kReserveBytes && journal->writing(); ++i)
         journal->Append("Up\n");
     journal->Append("Down\n");
-    journal->Flush();
-    EXPECT_FALSE(journal->writing());
-    ASSERT_EQ(said_.size(), 1u);
-    EXPECT_EQ(said_[0], "cannot write " + File("game.keys") +
-                            ": No space left on device; the game goes on without a journal");
+    ExpectStoppedBy(*journal, "No space left on device");
 }
 
 // A program killed mid-game (no close, no sync) leaves every line it wrote,
@@ -360,11 +364,7 @@ TEST_F(JournalFileTest, AJournalCutShortUnderTheGameStopsIt) {
     fs::resize_file(File("game.keys"), 0);
     journal->Append("Down\n");
     journal->Append("Left\n");
-    journal->Flush();
-    EXPECT_FALSE(journal->writing());
-    ASSERT_EQ(said_.size(), 1u);
-    EXPECT_EQ(said_[0], "cannot write " + File("game.keys") +
-                            ": Input/output error; the game goes on without a journal");
+    ExpectStoppedBy(*journal, "Input/output error");
     journal.reset();
     EXPECT_EQ(fs::file_size(File("game.keys")), 0u);
 
