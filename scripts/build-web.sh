@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the browser tab with Debian's emscripten into a static folder:
-# index.html (with the game's chessboard.js in it) and chessboard.wasm.
+# index.html (with the game's first picture in it), chessboard.js and
+# chessboard.wasm.
 # Usage: scripts/build-web.sh [SITE_DIR [BUILD_DIR]]  (default build/web, build/web-cmake);
 # CHESS_WEB_BUILD_TYPE picks the CMake build type (default MinSizeRel).
 set -eu
@@ -21,5 +22,3 @@ emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE="${CHESS_WEB_BUILD_TYPE:-MinSiz
     -DCHESS_WITH_SDL=OFF -DCHESS_WITH_TESTS=OFF -DCHESS_WITH_BENCH=OFF \
     -DCHESS_WEB_DIR="$site" >/dev/null
 cmake --build "$tree" -j "$jobs" --target chessboard_web_site
-# A folder built before the script went into the page keeps no stale copy.
-rm -f "$site/chessboard.js"

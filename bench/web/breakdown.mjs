@@ -54,9 +54,12 @@ const browser = await puppeteer.launch({
 });
 const pages = Object.fromEntries((process.env.CHESS_PAGES || 'tab=index.html blank=blank.html')
   .split(' ').filter(Boolean).map((pair) => pair.split('=')));
-const firstFrame = () =>
-  (window.chessPage && window.chessPage.firstFrameMs >= 0 && window.chessPage.firstFrameMs) ||
-  window.firstFrameMs || 0;
+// The tab's first picture and the game's own frame, or the blank page's.
+const firstFrame = () => {
+  const tab = window.chessPage;
+  if (tab) return tab.frames > 0 && [tab.firstFrameMs, tab.gameFrameMs ?? tab.firstFrameMs];
+  return window.firstFrameMs ? [window.firstFrameMs, undefined] : 0;
+};
 const figures = Object.fromEntries(Object.keys(pages).map((name) => [name, {}]));
 for (let i = -1; i < loads; i += 1) {
   for (const [which, file] of Object.entries(pages)) {
@@ -74,7 +77,8 @@ for (let i = -1; i < loads; i += 1) {
     const frame = await (await page.waitForFunction(firstFrame)).jsonValue();
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
     const found = await page.evaluate(entries);
-    found['first frame'] = frame;
+    found['first frame'] = frame[0];
+    if (frame[1] !== undefined) found['the game\'s own frame'] = frame[1];
     if (i >= 0 && process.env.CHESS_EACH) {
       console.log(which, Object.entries(found).sort((a, b) => a[1] - b[1])
         .map(([name, value]) => `${name} ${value.toFixed(1)}`).join(', '));

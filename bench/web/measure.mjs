@@ -28,8 +28,9 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 let total = 0;
 let totalGz = 0;
 console.log('file                 bytes   gzip -9');
-// Everything the page loads: the page (with its script in it) and the wasm.
-for (const name of ['index.html', 'chessboard.wasm']) {
+// Everything the page loads: the page (with its first picture in it), the
+// game's script and the wasm.
+for (const name of ['index.html', 'chessboard.js', 'chessboard.wasm']) {
   const data = fs.readFileSync(path.join(site, name));
   const gz = zlib.gzipSync(data, { level: 9 }).length;
   total += data.length;
@@ -49,9 +50,12 @@ async function launch() {
 // --- load to first frame ----------------------------------------------------
 {
   const browser = await launch();
-  const times = { tab: [], blank: [] };
+  const times = { tab: [], blank: [], game: [], tabPaint: [], blankPaint: [] };
+  // The tab's first frame is its first picture on the canvas; the game's
+  // own frame (when it takes keys) comes after it.
   const firstFrame = {
-    tab: () => (window.chessPage && window.chessPage.firstFrameMs >= 0 ? window.chessPage.firstFrameMs : 0),
+    tab: () => (window.chessPage && window.chessPage.gameFrameMs >= 0 ?
+      [window.chessPage.firstFrameMs, window.chessPage.gameFrameMs] : 0),
     blank: () => window.firstFrameMs || 0,
   };
   // One warm-up load of each, then turns, so a slow moment hits both alike.
@@ -61,14 +65,31 @@ async function launch() {
       await page.goto(base + (which === 'tab' ? 'index.html' : 'blank.html'));
       const handle = await page.waitForFunction(firstFrame[which]);
       const value = await handle.jsonValue();
-      if (i >= 0) times[which].push(value);
+      // When Chromium says the page first painted something (the picture
+      // put on the canvas shows from the next frame the browser renders).
+      const paint = await (await page.waitForFunction(() =>
+        performance.getEntriesByName('first-contentful-paint').map((entry) => entry.startTime)[0]))
+        .jsonValue();
+      if (i >= 0) times[`${which}Paint`].push(paint);
+      if (i >= 0 && which === 'tab') {
+        times.tab.push(value[0]);
+        times.game.push(value[1]);
+      } else if (i >= 0) {
+        times.blank.push(value);
+      }
       await page.close();
     }
   }
   const tab = median(times.tab);
   const blank = median(times.blank);
+  const game = median(times.game);
   console.log(`load to first frame, median of ${loads}: tab ${ms(tab)}, blank page ${ms(blank)}, ` +
-    `ratio ${(tab / blank).toFixed(2)}`);
+    `ratio ${(tab / blank).toFixed(2)}; the game's own frame ${ms(game)} ` +
+    `(${(game / blank).toFixed(2)})`);
+  const tabPaint = median(times.tabPaint);
+  const blankPaint = median(times.blankPaint);
+  console.log(`first contentful paint, median of ${loads}: tab ${ms(tabPaint)}, ` +
+    `blank page ${ms(blankPaint)}, ratio ${(tabPaint / blankPaint).toFixed(2)}`);
 
   // --- key to changed canvas ------------------------------------------------
   const page = await browser.newPage();

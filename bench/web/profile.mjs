@@ -45,7 +45,7 @@ for (let i = -1; i < loads; i += 1) {
   await cdp.send('Profiler.setSamplingInterval', { interval });
   await cdp.send('Profiler.start');
   await page.goto(base + 'index.html');
-  await page.waitForFunction(() => window.chessPage && window.chessPage.firstFrameMs >= 0);
+  await page.waitForFunction(() => window.chessPage && window.chessPage.gameFrameMs >= 0);
   const marks = await page.evaluate(() => ({
     origin: performance.timeOrigin,
     marks: Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])),

@@ -14,11 +14,14 @@ var chessPage = (function () {
   var waiting = false;
   var settledWaiters = [];
   var monitorLook = false;
+  // What the page's events ask of the game before it is running (the first
+  // picture is shown meanwhile), in order; null once the game waits.
+  var early = [];
 
-  // Events before the game's code is running are dropped: there is no
-  // game yet to take them.
-  function live() {
-    return runtimeInitialized;
+  // Runs `call` (the part of an event that goes to the game) now, or once
+  // the game has come up to its first wait.
+  function later(call) {
+    if (early === null) call(); else early.push(call);
   }
 
   function text(index, value) {
@@ -66,25 +69,28 @@ var chessPage = (function () {
   }
 
   window.addEventListener('keydown', function (event) {
-    if (!live()) return;
-    text(0, event.key);
-    text(1, event.code);
-    var action = _chess_key_down(modifiers(event), event.repeat ? 1 : 0);
-    if (action !== 0) event.preventDefault();
-    if (action === 2) toggleFullscreen();
-    if (action === 3) toggleLook();
-    notify();
+    later(function () {
+      text(0, event.key);
+      text(1, event.code);
+      var action = _chess_key_down(modifiers(event), event.repeat ? 1 : 0);
+      if (action !== 0) event.preventDefault();
+      if (action === 2) toggleFullscreen();
+      if (action === 3) toggleLook();
+      notify();
+    });
   });
   window.addEventListener('keyup', function (event) {
-    if (!live()) return;
-    text(1, event.code);
-    _chess_key_up();
-    notify();
+    later(function () {
+      text(1, event.code);
+      _chess_key_up();
+      notify();
+    });
   });
   window.addEventListener('blur', function () {
-    if (!live()) return;
-    _chess_blur();
-    notify();
+    later(function () {
+      _chess_blur();
+      notify();
+    });
   });
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
@@ -93,18 +99,20 @@ var chessPage = (function () {
   document.querySelectorAll('[data-key]').forEach(function (button) {
     var name = button.getAttribute('data-key');
     function release() {
-      if (!live()) return;
-      text(0, name);
-      _chess_press(0);
-      notify();
+      later(function () {
+        text(0, name);
+        _chess_press(0);
+        notify();
+      });
     }
     button.addEventListener('pointerdown', function (event) {
       event.preventDefault();
-      if (!live()) return;
       if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
-      text(0, name);
-      _chess_press(1);
-      notify();
+      later(function () {
+        text(0, name);
+        _chess_press(1);
+        notify();
+      });
     });
     button.addEventListener('pointerup', release);
     button.addEventListener('pointercancel', release);
@@ -123,19 +131,22 @@ var chessPage = (function () {
     return [x, y];
   }
   function finger(what, event) {
-    if (event.pointerType === 'mouse' || !live()) return;
+    if (event.pointerType === 'mouse') return;
     var point = picturePoint(event);
-    _chess_touch(what, event.pointerId, point[0], point[1]);
-    notify();
+    later(function () {
+      _chess_touch(what, event.pointerId, point[0], point[1]);
+      notify();
+    });
   }
   canvas.addEventListener('pointerdown', function (event) {
     event.preventDefault();
-    if (!live()) return;
     if (event.pointerType !== 'mouse') return finger(0, event);
     var point = picturePoint(event);
     if (point[0] < 0 || (event.button !== 0 && event.button !== 2)) return;
-    _chess_pointer(point[0], point[1], event.button === 2 ? 1 : 0);
-    notify();
+    later(function () {
+      _chess_pointer(point[0], point[1], event.button === 2 ? 1 : 0);
+      notify();
+    });
   });
   canvas.addEventListener('pointermove', function (event) { finger(1, event); });
   canvas.addEventListener('pointerup', function (event) { finger(2, event); });
@@ -173,15 +184,22 @@ var chessPage = (function () {
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
   });
 
+  // frames counts the game's own; firstFrameMs is when the first picture
+  // was on the canvas (the page's or the game's), gameFrameMs when the
+  // game's was.
   var page = {
     frames: 0,
-    firstFrameMs: -1,
+    firstFrameMs: typeof chessFirstPictureMs === 'number' ? chessFirstPictureMs : -1,
+    gameFrameMs: -1,
     present: function (rgba, first, count) {
       if (image === null) {
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, W * H * 4), W, H);
       }
       context.putImageData(image, 0, 0, 0, first, W, count);
-      if (page.frames === 0) page.firstFrameMs = performance.now();
+      if (page.frames === 0) {
+        page.gameFrameMs = performance.now();
+        if (page.firstFrameMs < 0) page.firstFrameMs = page.gameFrameMs;
+      }
       page.frames += 1;
     },
     setStatus: function (value) {
@@ -196,6 +214,14 @@ var chessPage = (function () {
         var waiters = settledWaiters;
         settledWaiters = [];
         waiters.forEach(function (settle) { settle(); });
+        // The events that came before the game, once this wait is set up.
+        if (early !== null) {
+          var calls = early;
+          early = null;
+          Promise.resolve().then(function () {
+            calls.forEach(function (call) { call(); });
+          });
+        }
       });
     },
     // The key journal's storage. A browser that keeps no storage for the

@@ -1,7 +1,8 @@
 // Drives the browser tab in headless Chromium and compares its canvas, pixel
 // for pixel through the EGA palette, with chessboard-replay's picture of the
-// same keys; checks the status line, the end screen, the tab's own keys and
-// the on-screen keys pressed by touch.
+// same keys; checks the status line, the end screen, the tab's own keys, the
+// on-screen keys pressed by touch and the picture shown before the game has
+// come.
 //
 // Environment: CHESS_SITE (the built folder), CHESS_REPLAY (chessboard-replay),
 // CHESS_GAMES (tests/games), CHESS_WORK (a scratch folder), CHESS_NODE_MODULES
@@ -444,6 +445,69 @@ async function journal(browser, url) {
   await page.browserContext().close();
 }
 
+// The first picture: the board at start-up is on the canvas, with its
+// status line, before the game's code has come (held back here), and the
+// keys typed meanwhile are the game's first keys once it runs. A journal
+// that holds keys gets no picture before the game's own of it.
+const kFirstPictureCases = [
+  { name: 'no journal', journal: null, typed: 'Down Down Down Space Up Up Space' },
+  { name: 'a journal of no key yet', journal: '# chessboard 2.3.4 key journal\n  \n# a comment\n',
+    typed: 'Down Down Down Space Up Up Space' },
+  { name: 'a journal of keys', journal: '# chessboard 2.3.4 key journal\nDown\nDown\n',
+    resumed: 'Down Down', typed: 'Down Space Up Up Space' },
+];
+
+async function firstPicture(browser, url) {
+  for (const testCase of kFirstPictureCases) {
+    const name = `first picture, ${testCase.name}`;
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 1000, height: 760 });
+    page.chessErrors = [];
+    page.on('pageerror', (error) => page.chessErrors.push(String(error)));
+    if (testCase.journal !== null) {
+      await page.evaluateOnNewDocument((text) => localStorage.setItem('chessboard.journal', text),
+        testCase.journal);
+    }
+    const held = [];
+    let holding = true;
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (holding && request.url().endsWith('/chessboard.wasm')) held.push(request);
+      else request.continue();
+    });
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => window.chessPage);
+    const shown = testCase.resumed === undefined;
+    const early = await page.evaluate(() => [window.chessPage.frames, window.chessPage.firstFrameMs]);
+    if (early[0] !== 0) fail(name, `the game showed ${early[0]} frames with its wasm held back`);
+    if (shown) {
+      if (!(early[1] >= 0)) fail(name, 'no first picture');
+      await expectReplayPicture(page, `${name}: before the game`, []);
+      await expectStatus(page, `${name}: before the game`, 'White to move');
+    } else {
+      if (early[1] !== -1) fail(name, 'a first picture over a game to resume');
+      // Nothing drawn yet: black, as the page around it.
+      const rgba = await canvasPixels(page);
+      if (rgba.some((value, i) => i % 4 !== 3 && value !== 0)) {
+        fail(name, 'the canvas is not black before the game');
+      } else {
+        passes += 1;
+      }
+    }
+    const typed = testCase.typed.split(' ');
+    for (const token of typed) await pressToken(page, token);
+    holding = false;
+    for (const request of held) request.continue();
+    await firstFrame(page);
+    const played = [...(shown ? [] : testCase.resumed.split(' ')), ...typed];
+    await expectReplayPicture(page, `${name}: the keys typed before the game`, played);
+    await expectStatus(page, `${name}: the keys typed before the game`, 'Black to move');
+    await expectNoErrors(page, name);
+    await context.close();
+  }
+}
+
 async function expectNoErrors(page, name) {
   if (page.chessErrors.length) fail(name, `page errors: ${page.chessErrors.join('; ')}`);
 }
@@ -465,6 +529,7 @@ try {
   await touchKeys(browser, url);
   await pointerPresses(browser, url);
   await journal(browser, url);
+  await firstPicture(browser, url);
 } catch (error) {
   fail('driver', error.stack || String(error));
 } finally {
