@@ -9,8 +9,10 @@ check_pkgs="clang-format shellcheck"
 package_pkgs="dpkg-dev file"
 # The browser tab: Debian's emscripten builds it, python3 serves it.
 web_pkgs="emscripten python3"
-# The tab's test drives Debian's Chromium from Node.js.
-test_pkgs="$check_pkgs libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang
+# The tab's test drives Debian's Chromium from Node.js; the unit tests
+# compress the tab's first picture with zlib (which libpng-dev brings in
+# any case).
+test_pkgs="$check_pkgs libgtest-dev libbenchmark-dev zlib1g-dev xvfb xdotool x11-apps imagemagick clang
     libclang-rt-dev git openbox wmctrl weston $package_pkgs lintian appstream desktop-file-utils
     $web_pkgs chromium"
 
