@@ -508,6 +508,25 @@ async function firstPicture(browser, url) {
   }
 }
 
+// The game's script or its wasm not to be had: the status line says so,
+// rather than a first picture that never answers.
+async function loadFailures(browser, url) {
+  for (const file of ['chessboard.wasm', 'chessboard.js']) {
+    const name = `${file} not loaded`;
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith(`/${file}`)) request.abort();
+      else request.continue();
+    });
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => document.title.includes('did not load'));
+    await expectStatus(page, name, 'the game did not load: reload the page');
+    await context.close();
+  }
+}
+
 async function expectNoErrors(page, name) {
   if (page.chessErrors.length) fail(name, `page errors: ${page.chessErrors.join('; ')}`);
 }
@@ -530,6 +549,7 @@ try {
   await pointerPresses(browser, url);
   await journal(browser, url);
   await firstPicture(browser, url);
+  await loadFailures(browser, url);
 } catch (error) {
   fail('driver', error.stack || String(error));
 } finally {
