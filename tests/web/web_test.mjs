@@ -83,19 +83,33 @@ async function type(page, tokens) {
 
 // Each tab in a browser context of its own: its own storage, so no tab
 // resumes another's journal.
-async function openTab(browser, url, options = {}) {
+async function newTab(browser, options = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1000, height: 760, hasTouch: !!options.touch });
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
+  page.chessErrors = [];
+  page.on('pageerror', (error) => page.chessErrors.push(String(error)));
   page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
+    if (message.type() === 'error') page.chessErrors.push(message.text());
   });
+  return page;
+}
+
+async function openTab(browser, url, options = {}) {
+  const page = await newTab(browser, options);
   await page.goto(url, { waitUntil: 'load' });
   await firstFrame(page);
-  page.chessErrors = errors;
   return page;
+}
+
+// Requests for the site's `file` go to `handle` (to hold them back or
+// abort them); every other request goes through.
+async function interceptFile(page, file, handle) {
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().endsWith(`/${file}`)) handle(request);
+    else request.continue();
+  });
 }
 
 async function firstFrame(page) {
@@ -460,20 +474,15 @@ const kFirstPictureCases = [
 async function firstPicture(browser, url) {
   for (const testCase of kFirstPictureCases) {
     const name = `first picture, ${testCase.name}`;
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport({ width: 1000, height: 760 });
-    page.chessErrors = [];
-    page.on('pageerror', (error) => page.chessErrors.push(String(error)));
+    const page = await newTab(browser);
     if (testCase.journal !== null) {
       await page.evaluateOnNewDocument((text) => localStorage.setItem('chessboard.journal', text),
         testCase.journal);
     }
     const held = [];
     let holding = true;
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (holding && request.url().endsWith('/chessboard.wasm')) held.push(request);
+    await interceptFile(page, 'chessboard.wasm', (request) => {
+      if (holding) held.push(request);
       else request.continue();
     });
     await page.goto(url, { waitUntil: 'domcontentloaded' });
@@ -504,7 +513,7 @@ async function firstPicture(browser, url) {
     await expectReplayPicture(page, `${name}: the keys typed before the game`, played);
     await expectStatus(page, `${name}: the keys typed before the game`, 'Black to move');
     await expectNoErrors(page, name);
-    await context.close();
+    await page.browserContext().close();
   }
 }
 
@@ -513,17 +522,12 @@ async function firstPicture(browser, url) {
 async function loadFailures(browser, url) {
   for (const file of ['chessboard.wasm', 'chessboard.js']) {
     const name = `${file} not loaded`;
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (request.url().endsWith(`/${file}`)) request.abort();
-      else request.continue();
-    });
+    const page = await newTab(browser);
+    await interceptFile(page, file, (request) => request.abort());
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     await page.waitForFunction(() => document.title.includes('did not load'));
     await expectStatus(page, name, 'the game did not load: reload the page');
-    await context.close();
+    await page.browserContext().close();
   }
 }
 
