@@ -30,8 +30,8 @@
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/x11_errors.h"
-#include "replay/journal_reader.h"
-#include "replay/key_script.h"
+#include "journal/journal_reader.h"
+#include "journal/key_script.h"
 
 namespace {
 

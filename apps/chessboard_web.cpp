@@ -17,7 +17,7 @@
 #include "platform/web/local_storage.h"
 #include "platform/web/storage_journal.h"
 #include "platform/web/web_input.h"
-#include "replay/journal_reader.h"
+#include "journal/journal_reader.h"
 
 namespace {
 

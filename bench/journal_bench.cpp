@@ -17,7 +17,7 @@
 #include "control/main_loop.h"
 #include "platform/journal_file.h"
 #include "platform/scripted_keyboard.h"
-#include "replay/journal_reader.h"
+#include "journal/journal_reader.h"
 #include "tests/support/move_player.h"
 
 namespace {

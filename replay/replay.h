@@ -15,7 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"
-#include "replay/key_script.h"
+#include "journal/key_script.h"
 
 namespace chess {
 

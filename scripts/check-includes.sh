@@ -1,6 +1,7 @@
 #!/bin/sh
 # Fails when an include runs against the layers:
 #   platform/  <-  model/  <-  display/  <-  control/
+#   platform/  <-  journal/  <-  control/, replay/, apps/
 # model/ is rules on the game state alone (no screen, no keyboard, no
 # drawing); display/ draws from the state; control/ sequences both; nothing
 # of the game's own layers knows a backend. Only platform/sdl/ (with its
@@ -53,6 +54,19 @@ verdict() {
             ;;
         esac
         ;;
+    journal/*)
+        case $header in
+        model/* | display/* | control/* | replay/* | apps/* | tests/* | platform/sdl/* | platform/web/*)
+            echo "journal/ is the key-script format and the journal alone"
+            ;;
+        esac
+        ;;
+    apps/chessboard_replay.cpp) ;;
+    apps/*)
+        case $header in
+        replay/*) echo "the game's apps play through control/ and journal/, not the replay tool" ;;
+        esac
+        ;;
     control/*)
         case $header in
         replay/* | apps/* | tests/* | platform/sdl/* | platform/web/*)
@@ -87,7 +101,7 @@ verdict() {
     esac
 }
 
-report=$(find model display checks control replay apps platform tests bench -type f \
+report=$(find model display checks journal control replay apps platform tests bench -type f \
     \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cc' -o -name '*.cpp' \) \
     2>/dev/null | sort | while IFS= read -r file; do
     grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" |

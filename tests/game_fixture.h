@@ -29,7 +29,7 @@
 #include "model/promotion.h"
 #include "model/setup.h"
 #include "platform/scripted_keyboard.h"
-#include "replay/key_script.h"
+#include "journal/key_script.h"
 
 namespace chess::test {
 

@@ -20,7 +20,7 @@
 
 #include "control/journal.h"
 #include "platform/journal_file.h"
-#include "replay/journal_reader.h"
+#include "journal/journal_reader.h"
 
 namespace chess {
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/journal_store.h"
 #include "platform/scripted_input.h"
 #include "platform/scripted_keyboard.h"
-#include "replay/journal_reader.h"
-#include "replay/key_script.h"
+#include "journal/journal_reader.h"
+#include "journal/key_script.h"
 #include "replay/replay.h"
 #include "tests/game_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "replay/key_script.h"
+#include "journal/key_script.h"
 
 namespace chess {
 namespace {

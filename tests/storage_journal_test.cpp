@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "replay/journal_reader.h"
+#include "journal/journal_reader.h"
 #include "tests/support/memory_storage.h"
 
 namespace chess::web {

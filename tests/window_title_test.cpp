@@ -9,7 +9,7 @@
 #include "control/main_loop.h"
 #include "control/pointer.h"
 #include "platform/scripted_input.h"
-#include "replay/key_script.h"
+#include "journal/key_script.h"
 
 namespace chess::test {
 namespace {

@@ -25,7 +25,7 @@
 #include "platform/scripted_keyboard.h"
 #include "platform/web/canvas_frame.h"
 #include "platform/web/storage_journal.h"
-#include "replay/journal_reader.h"
+#include "journal/journal_reader.h"
 #include "tests/support/memory_storage.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "control/journal.h"
 #include "platform/scripted_keyboard.h"
-#include "replay/journal_reader.h"
-#include "replay/key_script.h"
+#include "journal/journal_reader.h"
+#include "journal/key_script.h"
 #include "tests/support/checked_game.h"
 
 namespace {

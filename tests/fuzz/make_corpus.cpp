@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "replay/key_script.h"
+#include "journal/key_script.h"
 #include "tests/support/key_bytes.h"
 
 int main(int argc, char** argv) {

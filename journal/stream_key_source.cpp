@@ -3,7 +3,7 @@
 // would otherwise carry (and run at every start).
 #include <istream>
 
-#include "replay/key_script.h"
+#include "journal/key_script.h"
 
 namespace chess {
 

@@ -1,4 +1,4 @@
-#include "replay/key_script.h"
+#include "journal/key_script.h"
 
 #include <unistd.h>
 

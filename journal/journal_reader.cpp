@@ -1,8 +1,8 @@
-#include "replay/journal_reader.h"
+#include "journal/journal_reader.h"
 
 #include <utility>
 
-#include "replay/key_script.h"
+#include "journal/key_script.h"
 
 namespace chess {
 
