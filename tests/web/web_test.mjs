@@ -2,178 +2,21 @@
 // for pixel through the EGA palette, with chessboard-replay's picture of the
 // same keys; checks the status line, the end screen, the tab's own keys, the
 // on-screen keys pressed by touch and the picture shown before the game has
-// come.
-//
-// Environment: CHESS_SITE (the built folder), CHESS_REPLAY (chessboard-replay),
-// CHESS_GAMES (tests/games), CHESS_WORK (a scratch folder), CHESS_NODE_MODULES
-// (where puppeteer-core is installed), CHESS_CHROMIUM (the browser binary).
-import { createRequire } from 'node:module';
+// come. Then runs the cases of every file in cases/ (harness.mjs says how).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { serveFolder } from './serve.mjs';
 import { decodePalettePng } from './png.mjs';
+import * as harness from './harness.mjs';
 
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set`);
-  return value;
-};
-const site = env('CHESS_SITE');
-const replay = env('CHESS_REPLAY');
-const games = env('CHESS_GAMES');
-const work = env('CHESS_WORK');
-const require = createRequire(path.join(env('CHESS_NODE_MODULES'), 'node_modules', 'x.js'));
-const puppeteer = require('puppeteer-core');
-
-const W = 640;
-const H = 350;
-const DASH = '\u2014';
-let failures = 0;
-let passes = 0;
-
-function fail(name, message) {
-  failures += 1;
-  console.log(`FAIL ${name}: ${message}`);
-}
-
-// --- the replay's pictures -------------------------------------------------
-
-let pictureCount = 0;
-function replayPicture(keys) {
-  const file = path.join(work, `replay-${pictureCount++}.png`);
-  execFileSync(replay, ['--keys', keys.join(' '), '--screen', file]);
-  return decodePalettePng(fs.readFileSync(file));
-}
-
-// --- the tab ----------------------------------------------------------------
-
-// The replay tool's key tokens as the keys of a US keyboard.
-const kDomKeys = {
-  Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
-  Space: 'Space', Esc: 'Escape', Enter: 'Enter', Tab: 'Tab', Backspace: 'Backspace',
-  Home: 'Home', End: 'End', PgUp: 'PageUp', PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete',
-};
-
-async function pressToken(page, token) {
-  if (kDomKeys[token]) return page.keyboard.press(kDomKeys[token]);
-  if (/^F([1-9]|10)$/.test(token)) return page.keyboard.press(token);
-  if (/^[A-Z]$/.test(token)) {
-    // Capitals as a person types them: Shift and the letter's key.
-    await page.keyboard.down('Shift');
-    await page.keyboard.press(`Key${token}`);
-    return page.keyboard.up('Shift');
-  }
-  if (/^[a-z]$/.test(token)) return page.keyboard.press(`Key${token.toUpperCase()}`);
-  if (/^[0-9]$/.test(token)) return page.keyboard.press(`Digit${token}`);
-  return page.keyboard.press(token);
-}
-
-async function settled(page) {
-  await page.evaluate(() => window.chessPage.settled());
-}
-
-// Types each key and lets the game take it before the next.
-async function type(page, tokens) {
-  for (const token of tokens) {
-    await pressToken(page, token);
-    await settled(page);
-  }
-}
-
-// Each tab in a browser context of its own: its own storage, so no tab
-// resumes another's journal.
-async function newTab(browser, options = {}) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1000, height: 760, hasTouch: !!options.touch });
-  page.chessErrors = [];
-  page.on('pageerror', (error) => page.chessErrors.push(String(error)));
-  page.on('console', (message) => {
-    if (message.type() === 'error') page.chessErrors.push(message.text());
-  });
-  return page;
-}
-
-async function openTab(browser, url, options = {}) {
-  const page = await newTab(browser, options);
-  await page.goto(url, { waitUntil: 'load' });
-  await firstFrame(page);
-  return page;
-}
-
-// Requests for the site's `file` go to `handle` (to hold them back or
-// abort them); every other request goes through.
-async function interceptFile(page, file, handle) {
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url().endsWith(`/${file}`)) handle(request);
-    else request.continue();
-  });
-}
-
-async function firstFrame(page) {
-  await page.waitForFunction(() => window.chessPage && window.chessPage.frames > 0);
-  await settled(page);
-}
-
-async function canvasPixels(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let binary = '';
-    for (let i = 0; i < data.length; i += 0x8000) {
-      binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    }
-    return btoa(binary);
-  });
-  return Buffer.from(base64, 'base64');
-}
-
-// Compares the canvas with a picture of colour indices through its palette.
-async function expectPicture(page, name, picture) {
-  const rgba = await canvasPixels(page);
-  if (rgba.length !== W * H * 4) return fail(name, `canvas has ${rgba.length / 4} pixels`);
-  let differ = 0;
-  let first = '';
-  for (let i = 0; i < W * H; i += 1) {
-    const colour = picture.palette[picture.pixels[i]];
-    const o = i * 4;
-    if (rgba[o] !== colour[0] || rgba[o + 1] !== colour[1] || rgba[o + 2] !== colour[2] ||
-        rgba[o + 3] !== 255) {
-      if (differ === 0) {
-        first = `first at (${i % W}, ${Math.floor(i / W)}): canvas ${[...rgba.subarray(o, o + 4)]}` +
-          `, replay colour ${picture.pixels[i]} = ${colour}`;
-      }
-      differ += 1;
-    }
-  }
-  if (differ !== 0) return fail(name, `${differ} pixels differ from the replay's; ${first}`);
-  passes += 1;
-}
-
-async function expectReplayPicture(page, name, keys) {
-  await expectPicture(page, name, replayPicture(keys));
-}
-
-async function statusLine(page) {
-  return page.evaluate(() => [document.getElementById('status').textContent, document.title]);
-}
-
-async function expectStatus(page, name, text) {
-  const [line, title] = await statusLine(page);
-  const want = `Chess Program ${DASH} ${text}`;
-  if (line !== want || title !== want) {
-    return fail(name, `status "${line}", title "${title}", want "${want}"`);
-  }
-  passes += 1;
-}
-
-// The text screen a left game returns to: every cell blank.
-const kBlankTextScreen = {
-  palette: [[0, 0, 0]],
-  pixels: new Uint8Array(W * H),
-};
+const {
+  env, site, replay, games, work, puppeteer, W, H, DASH, tally, pass, fail, replayPicture,
+  kDomKeys, pressToken, settled, type, newTab, openTab, interceptFile, firstFrame,
+  canvasPixels, expectPicture, expectReplayPicture, statusLine, expectStatus, kBlankTextScreen,
+  expectNoErrors,
+} = harness;
 
 // --- the cases --------------------------------------------------------------
 
@@ -501,7 +344,7 @@ async function firstPicture(browser, url) {
       if (rgba.some((value, i) => i % 4 !== 3 && value !== 0)) {
         fail(name, 'the canvas is not black before the game');
       } else {
-        passes += 1;
+        pass();
       }
     }
     const typed = testCase.typed.split(' ');
@@ -531,12 +374,12 @@ async function loadFailures(browser, url) {
   }
 }
 
-async function expectNoErrors(page, name) {
-  if (page.chessErrors.length) fail(name, `page errors: ${page.chessErrors.join('; ')}`);
-}
-
 // --- run --------------------------------------------------------------------
 
+const here = path.dirname(fileURLToPath(import.meta.url));
+const caseFiles = fs.existsSync(path.join(here, 'cases'))
+  ? fs.readdirSync(path.join(here, 'cases')).filter((f) => f.endsWith('.mjs')).sort()
+  : [];
 const server = await serveFolder(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({
@@ -554,11 +397,15 @@ try {
   await journal(browser, url);
   await firstPicture(browser, url);
   await loadFailures(browser, url);
+  for (const file of caseFiles) {
+    const cases = await import(pathToFileURL(path.join(here, 'cases', file)).href);
+    await cases.default(browser, url);
+  }
 } catch (error) {
   fail('driver', error.stack || String(error));
 } finally {
   await browser.close();
   server.close();
 }
-console.log(`${passes} passed, ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(`${tally.passes} passed, ${tally.failures} failed`);
+process.exit(tally.failures === 0 ? 0 : 1);
