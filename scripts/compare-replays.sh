@@ -3,8 +3,12 @@
 # what they write: picture, state, trace, standard error and exit status,
 # byte for byte.
 #   scripts/compare-replays.sh OLD_REPLAY NEW_REPLAY SCRIPT.keys...
-# Prints one line per difference and a summary; exit status 1 when any
-# script differs.
+# Prints one line per difference, its progress on standard error (a line
+# that rewrites itself on a terminal, a line every 500 scripts otherwise) and
+# a summary; exit status 1 when any script differs. For a change that must
+# not change the game, on thousands of generated scripts:
+#   build/tests/chess_make_key_scripts /tmp/keys 3000
+#   scripts/compare-replays.sh OLD/chessboard-replay build/chessboard-replay /tmp/keys/*.keys
 set -eu
 if [ $# -lt 3 ]; then
     echo "usage: scripts/compare-replays.sh OLD_REPLAY NEW_REPLAY SCRIPT.keys..." >&2
@@ -24,6 +28,15 @@ run() {  # run REPLAY SCRIPT DIR
     set -e
 }
 
+total=$#
+progress() {  # DONE
+    if [ -t 2 ]; then
+        printf '\r%d of %d scripts compared' "$1" "$total" >&2
+        [ "$1" -lt "$total" ] || printf '\n' >&2
+    elif [ $(($1 % 500)) = 0 ] || [ "$1" = "$total" ]; then
+        echo "$1 of $total scripts compared" >&2
+    fi
+}
 scripts=0 tokens=0 differing=0 promotions=0 questions=0
 for script in "$@"; do
     run "$old" "$script" "$work/old"
@@ -43,6 +56,7 @@ for script in "$@"; do
         questions=$((questions + 1))
     fi
     rm -rf "$work/old" "$work/new"
+    progress "$scripts"
 done
 echo "$scripts scripts, $tokens tokens; $promotions reach a promotion wait," \
     "$questions the exit question; $differing differing outputs"

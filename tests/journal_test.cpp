@@ -13,12 +13,12 @@
 #include "control/journal.h"
 #include "control/main_loop.h"
 #include "control/pointer.h"
+#include "journal/journal_reader.h"
+#include "journal/key_script.h"
 #include "platform/input_chain.h"
 #include "platform/journal_store.h"
 #include "platform/scripted_input.h"
 #include "platform/scripted_keyboard.h"
-#include "journal/journal_reader.h"
-#include "journal/key_script.h"
 #include "replay/replay.h"
 #include "tests/game_fixture.h"
 
@@ -69,17 +69,12 @@ private:
 };
 
 // White's pawn of column 1 walks up to row 1 while Black's of column 8 walks
-// down; the last Space puts the pawn down for promotion.
-constexpr std::string_view kToPromotion =
-    "F2 Down Down Down Left Left Left Space Up Up Space "
-    "Up Up Up Right Right Right Right Right Right Right Space Down Space "
-    "Down Down Left Left Left Left Left Left Left Space Up Space "
-    "Up Right Right Right Right Right Right Right Space Down Space "
-    "Left Left Left Left Left Left Left Space Up Space "
-    "Down Right Right Right Right Right Right Right Space Down Space "
-    "Up Up Left Left Left Left Left Left Left Space Up Right Space "
-    "Down Down Down Right Right Right Right Right Right Space Down Space "
-    "Up Up Up Up Left Left Left Left Left Left Space Up Left Space";
+// down, with the target markers shown; the last Space puts the pawn down for
+// promotion.
+std::string_view ToPromotion() {
+    static const std::string keys = "F2\n" + test::GameScript("to_promotion.keys");
+    return keys;
+}
 
 std::vector<std::string> Tokens(std::string_view script) {
     auto parsed = ParseKeyScript(script);
@@ -112,7 +107,7 @@ TEST(JournalTest, EveryKeyReadIsOneLineAndPutDownsAreMadeDurable) {
     ASSERT_EQ(StartJournal(store, false, "# header").messages.size(), 0u);
     // Unknown keys are read too (and journalled); the promotion wait drops
     // q and Up before Q chooses.
-    const std::string script = std::string(kToPromotion) + " q Up Q F3 x Space";
+    const std::string script = std::string(ToPromotion()) + " q Up Q F3 x Space";
     JournalledGame played(script, &store);
     played.Play();
 
@@ -194,7 +189,7 @@ TEST(JournalTest, ClosingFinishesOnlyAGameThatEndedByEscEsc) {
         {"Esc Esc", "Finish"},
         {"Esc", "Flush after Esc"},                     // killed at the exit question
         {"Esc Up", "Flush after Up"},                   // the question answered "no"
-        {kToPromotion, "Flush after Space"},            // in the promotion wait
+        {ToPromotion(), "Flush after Space"},           // in the promotion wait
         {"Down Down Down Space", "Flush after Space"},  // a piece in hand
     };
     for (const Case& c : cases) {

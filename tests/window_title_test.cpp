@@ -8,8 +8,9 @@
 
 #include "control/main_loop.h"
 #include "control/pointer.h"
-#include "platform/scripted_input.h"
 #include "journal/key_script.h"
+#include "platform/scripted_input.h"
+#include "tests/game_fixture.h"
 
 namespace chess::test {
 namespace {
@@ -48,16 +49,7 @@ TEST(WindowTitleTest, FollowsAPlayedGame) {
         std::string keys;
         std::string title;
     };
-    const std::string promotion =
-        "Down Down Down Left Left Left Space Up Up Space "
-        "Up Up Up Right Right Right Right Right Right Right Space Down Space "
-        "Down Down Left Left Left Left Left Left Left Space Up Space "
-        "Up Right Right Right Right Right Right Right Space Down Space "
-        "Left Left Left Left Left Left Left Space Up Space "
-        "Down Right Right Right Right Right Right Right Space Down Space "
-        "Up Up Left Left Left Left Left Left Left Space Up Right Space "
-        "Down Down Down Right Right Right Right Right Right Space Down Space "
-        "Up Up Up Up Left Left Left Left Left Left Space Up Left Space";
+    const std::string promotion = GameScript("to_promotion.keys");
     const std::vector<Played> cases = {
         {"", "Chess Program — White to move"},
         {"Down Down Down Space Up Up Space", "Chess Program — Black to move"},

@@ -46,15 +46,6 @@ if [ "$window_manager" = 1 ]; then
     echo "ok: openbox manages the display"
 fi
 
-window=""
-start_game() {
-    "$chessboard" --new >"$work/game.log" 2>&1 &
-    game_pid=$!
-    window=$(timeout 10 xdotool search --sync --name '^Chess Program' | head -n1) ||
-        fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
-    xdotool windowfocus --sync "$window"
-}
-
 # The window against the replay after the keys typed so far.
 expect_picture() {  # NAME [GEOMETRY]
     expect_replay_picture "$1" "$typed" "${2:-1280x700+0+0}"
@@ -92,19 +83,19 @@ expect_exit() {  # what ended it
 
 # The moves: White's pawn of column 1 walks up, captures on row 2 and then the
 # Rook on row 1, while Black's pawn of column 8 walks down.
-white1="F2 Down Down Down Left Left Left Space Up Up Space"
-black1="Up Up Up Right Right Right Right Right Right Right Space Down Space"
-white2="Down Down Left Left Left Left Left Left Left Space Up Space"
-black2="Up Right Right Right Right Right Right Right Space Down Space"
-white3="Left Left Left Left Left Left Left Space Up Space"
-black3="Down Right Right Right Right Right Right Right Space Down Space"
-white4="Up Up Left Left Left Left Left Left Left Space Up Right Space"
-black4="Down Down Down Right Right Right Right Right Right Space Down Space"
-white5="Up Up Up Up Left Left Left Left Left Left Space Up Left Space"
+white1="F2 $(to_promotion_move 1)"
+black1="$(to_promotion_move 2)"
+white2="$(to_promotion_move 3)"
+black2="$(to_promotion_move 4)"
+white3="$(to_promotion_move 5)"
+black3="$(to_promotion_move 6)"
+white4="$(to_promotion_move 7)"
+black4="$(to_promotion_move 8)"
+white5="$(to_promotion_move 9)"
 
 # 1. A whole game: arrows, Space, F2, the promotion wait, a letter, F1, both
 #    looks, a resized window, the exit question, Esc Esc.
-start_game
+start_game --new
 expect_picture start
 expect_title "White to move"
 # shellcheck disable=SC2086
@@ -153,7 +144,7 @@ type_keys Esc
 expect_exit "Esc Esc"
 
 # 2. SIGTERM in the promotion wait.
-start_game
+start_game --new
 typed=""
 # shellcheck disable=SC2086
 type_keys $white1 $black1 $white2 $black2 $white3 $black3 $white4 $black4 $white5
@@ -163,7 +154,7 @@ expect_exit "SIGTERM in the promotion wait"
 
 # 3. A held key repeats (the cursor stops at column 1 however many repeats
 #    come), then SIGINT at the exit question.
-start_game
+start_game --new
 typed=""
 xdotool keydown Left
 sleep 1.5
@@ -177,7 +168,7 @@ expect_exit "SIGINT at the exit question"
 
 # 4. The close button in the main loop.
 if [ -n "$x11_close" ]; then
-    start_game
+    start_game --new
     typed=""
     expect_picture start-again
     "$x11_close" "$window"
@@ -188,7 +179,7 @@ fi
 
 # 5. Another program destroys the window (rather than asking it to close):
 #    status 0, and at most one line said about it.
-start_game
+start_game --new
 typed=""
 type_keys Down Down
 expect_picture before-windowclose
@@ -226,7 +217,7 @@ expect_black() {
     done
 }
 full=1920x1080
-start_game
+start_game --new
 typed=""
 expect_picture start-wm
 expect_size 1280x700 "opened"

@@ -34,15 +34,6 @@ xkey() {
     esac
 }
 
-window=""
-start_game() {  # [ARGUMENT...]
-    "$chessboard" "$@" >"$work/game.log" 2>&1 &
-    game_pid=$!
-    window=$(timeout 10 xdotool search --all --sync --pid "$game_pid" --name '^Chess Program' | head -n1) ||
-        fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
-    xdotool windowfocus --sync "$window"
-}
-
 typed=""
 type_keys() {
     local token
@@ -96,14 +87,14 @@ some_of() {  # TOKEN...
     echo "${@:1:count}"
 }
 
-white1="Down Down Down Left Left Left Space Up Up Space"
-black1="Up Up Up Right Right Right Right Right Right Right Space Down Space"
-black2="Up Right Right Right Right Right Right Right Space Down Space"
-white3="Left Left Left Left Left Left Left Space Up Space"
-black3="Down Right Right Right Right Right Right Right Space Down Space"
-white4="Up Up Left Left Left Left Left Left Left Space Up Right Space"
-black4="Down Down Down Right Right Right Right Right Right Space Down Space"
-white5="Up Up Up Up Left Left Left Left Left Left Space Up Left Space"
+white1="$(to_promotion_move 1)"
+black1="$(to_promotion_move 2)"
+black2="$(to_promotion_move 4)"
+white3="$(to_promotion_move 5)"
+black3="$(to_promotion_move 6)"
+white4="$(to_promotion_move 7)"
+black4="$(to_promotion_move 8)"
+white5="$(to_promotion_move 9)"
 
 # 1. SIGKILL at random moments in each wait, the game started again each time.
 start_game

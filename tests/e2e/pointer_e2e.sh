@@ -19,15 +19,6 @@ x_session_work chessboard-pointer-e2e
 # start below is a new game (--new).
 x_session_start 1920x1080
 
-window=""
-start_game() {
-    "$chessboard" --new >"$work/game.log" 2>&1 &
-    game_pid=$!
-    window=$(timeout 10 xdotool search --sync --name '^Chess Program' | head -n1) ||
-        fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
-    xdotool windowfocus --sync "$window"
-}
-
 # Where the picture stands in the window: x y width height.
 rect_x=0 rect_y=0 rect_w=1280 rect_h=700
 picture_at() { rect_x=$1 rect_y=$2 rect_w=$3 rect_h=$4; }
@@ -77,7 +68,7 @@ f2_row() { press "$1" 119; }
 # 1. At 2x: moves by presses, a right click that puts a piece back, the
 #    markers and the board turn from the panel, moves on the turned board,
 #    keys typed ahead of a press and after it.
-start_game
+start_game --new
 picture_at 0 0 1280 700
 expect_picture start
 square 7 4 0 0
@@ -146,7 +137,7 @@ game_pid=""
 
 # 4. Presses while the pawn waits for its letter change nothing; the letter
 #    still counts.
-start_game
+start_game --new
 picture_at 0 0 1280 700
 typed=""
 flip=0

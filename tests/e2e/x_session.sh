@@ -68,6 +68,24 @@ x_session_start() {  # SIZE
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
+# Starts the game ($chessboard) with ARGUMENTs, waits for its window and
+# focuses it ($window).
+window=""
+# shellcheck disable=SC2154  # $chessboard is the test's own
+start_game() {  # [ARGUMENT...]
+    "$chessboard" "$@" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    window=$(timeout 10 xdotool search --all --sync --pid "$game_pid" --name '^Chess Program' | head -n1) ||
+        fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
+    xdotool windowfocus --sync "$window"
+}
+
+# The keys of move N of tests/games/to_promotion.keys (a move a line): the
+# game that ends in White's promotion wait.
+to_promotion_move() {  # N
+    grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/../games/to_promotion.keys" | sed -n "${1}p" | sed 's/ *#.*//'
+}
+
 # The replay's tokens as X keys: Up and Down from the keypad (Num Lock is
 # off), the other arrows from the main block.
 xkey() {
