@@ -28,9 +28,14 @@ constexpr wl_registry_listener kListener = {OnGlobal, OnGlobalRemove};
 
 std::optional<std::string> WaylandUnusable() {
     const char* name = std::getenv("WAYLAND_DISPLAY");
-    const std::string where = std::string("WAYLAND_DISPLAY ") +
-                              (name != nullptr && name[0] != '\0' ? "\"" + std::string(name) + "\""
-                                                                  : "unset, so wayland-0");
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) about the
+    // same text built with operator+ on a string literal.
+    std::string where = "WAYLAND_DISPLAY ";
+    if (name != nullptr && name[0] != '\0') {
+        where.append("\"").append(name).append("\"");
+    } else {
+        where.append("unset, so wayland-0");
+    }
     // Without XDG_RUNTIME_DIR libwayland finds no socket, and says so itself.
     const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
     if ((name == nullptr || name[0] != '/') && (runtime_dir == nullptr || runtime_dir[0] == '\0')) {

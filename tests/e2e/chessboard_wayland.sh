@@ -50,6 +50,10 @@ export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The key journal goes here; the game below is a new one (--new).
 export XDG_STATE_HOME="$work/state"
+# Weston and the game keep nothing in the user's HOME either.
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+mkdir -p "$HOME"
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 start_weston() {  # SOCKET LOG ARGS...

@@ -45,9 +45,10 @@ fail() {
     exit 1
 }
 
-# Makes the work folder $work, named after NAME.
+# Makes the work folder $work, named after NAME, with the test's own HOME.
 x_session_work() {  # NAME
     work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+    x_session_home
 }
 
 # Starts an Xvfb of SIZE (WxH) on a display number of its own choosing and
@@ -66,6 +67,14 @@ x_session_start() {  # SIZE
     export DISPLAY
     export XDG_STATE_HOME="$work/state"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+# A HOME and XDG folders of the test's own, for what writes its settings and
+# caches there (openbox, the game's journal), so the user's stay untouched.
+x_session_home() {
+    export HOME="$work/home"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+    mkdir -p "$HOME"
 }
 
 # Starts the game ($chessboard) with ARGUMENTs, waits for its window and

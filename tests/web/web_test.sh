@@ -29,6 +29,13 @@ fi
 
 work="$build_dir/web-test"
 mkdir -p "$work/node"
+# npm's cache, Chromium's profile, dconf and downloads go into a HOME and XDG
+# folders of the test's own, never the user's.
+export HOME="$work/home"
+rm -rf "${HOME:?}"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+export npm_config_cache="$HOME/.npm"
+mkdir -p "$HOME"
 "$source_dir/scripts/build-web.sh" "$work/site" "$work/cmake"
 
 # npm ci only when the lock file changed since the last install.
