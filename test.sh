@@ -16,7 +16,7 @@ case "${1:-}" in
     *) echo "usage: ./test.sh [quick]" >&2; exit 2 ;;
 esac
 scripts/install-deps.sh test
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 logs="$PWD/build/logs"
 mkdir -p "$logs"
 rm -f "$logs"/*.log "$logs"/home-*.txt

@@ -18,8 +18,7 @@ using ZlibCompress = std::function<std::string(std::string_view data)>;
 
 // The picture as a PNG of four bits a pixel: the 16 EGA colours as its
 // palette, each pixel its colour index, no filter (the smallest for these
-// pictures); about 3 KB for the board at start-up. Indices above 15 are
-// written as index & 15.
+// pictures). Indices above 15 are written as index & 15.
 std::string FirstPicturePng(const Screen::Picture& picture, const ZlibCompress& compress);
 
 std::string Base64(std::string_view data);
