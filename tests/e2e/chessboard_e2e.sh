@@ -81,17 +81,9 @@ expect_exit() {  # what ended it
     echo "ok: $1 ends it with status 0"
 }
 
-# The moves: White's pawn of column 1 walks up, captures on row 2 and then the
-# Rook on row 1, while Black's pawn of column 8 walks down.
-white1="F2 $(to_promotion_move 1)"
-black1="$(to_promotion_move 2)"
-white2="$(to_promotion_move 3)"
-black2="$(to_promotion_move 4)"
-white3="$(to_promotion_move 5)"
-black3="$(to_promotion_move 6)"
-white4="$(to_promotion_move 7)"
-black4="$(to_promotion_move 8)"
-white5="$(to_promotion_move 9)"
+# The moves of tests/games/to_promotion.keys, the circles shown first.
+promotion_moves
+white1="F2 $white1"
 
 # 1. A whole game: arrows, Space, F2, the promotion wait, a letter, F1, both
 #    looks, a resized window, the exit question, Esc Esc.

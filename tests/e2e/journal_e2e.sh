@@ -87,14 +87,7 @@ some_of() {  # TOKEN...
     echo "${@:1:count}"
 }
 
-white1="$(to_promotion_move 1)"
-black1="$(to_promotion_move 2)"
-black2="$(to_promotion_move 4)"
-white3="$(to_promotion_move 5)"
-black3="$(to_promotion_move 6)"
-white4="$(to_promotion_move 7)"
-black4="$(to_promotion_move 8)"
-white5="$(to_promotion_move 9)"
+promotion_moves
 
 # 1. SIGKILL at random moments in each wait, the game started again each time.
 start_game

@@ -95,6 +95,18 @@ to_promotion_move() {  # N
     grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/../games/to_promotion.keys" | sed -n "${1}p" | sed 's/ *#.*//'
 }
 
+# The same game's moves as $white1..$white5 and $black1..$black4: White's
+# pawn of column 1 walks up, captures on row 2 and then the Rook on row 1,
+# while Black's pawn of column 8 walks down.
+# shellcheck disable=SC2034  # for the tests that source this
+promotion_moves() {
+    white1=$(to_promotion_move 1) black1=$(to_promotion_move 2)
+    white2=$(to_promotion_move 3) black2=$(to_promotion_move 4)
+    white3=$(to_promotion_move 5) black3=$(to_promotion_move 6)
+    white4=$(to_promotion_move 7) black4=$(to_promotion_move 8)
+    white5=$(to_promotion_move 9)
+}
+
 # The replay's tokens as X keys: Up and Down from the keypad (Num Lock is
 # off), the other arrows from the main block.
 xkey() {
