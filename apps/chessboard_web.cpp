@@ -13,13 +13,13 @@
 #include "control/narrator.h"
 #include "control/pointer.h"
 #include "control/window_title.h"
-#include "journal/journal_reader.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"
 #include "platform/web/local_storage.h"
 #include "platform/web/spoken_text.h"
 #include "platform/web/storage_journal.h"
 #include "platform/web/web_input.h"
+#include "journal/journal_reader.h"
 
 namespace {
 
