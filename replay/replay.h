@@ -12,10 +12,10 @@
 
 #include "control/game.h"
 #include "control/pointer.h"
-#include "journal/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"
+#include "journal/key_script.h"
 
 namespace chess {
 
