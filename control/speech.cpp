@@ -84,8 +84,9 @@ bool IsArrow(const std::string& key) {
            IsExtendedKey(key, kLeftCode) || IsExtendedKey(key, kRightCode);
 }
 
+// F3, or '#', which the journal keeps as F3 (it has no token of its own).
 bool IsF3(const std::string& key) {
-    return IsExtendedKey(key, static_cast<char>(kF1Code + 2));
+    return IsExtendedKey(key, static_cast<char>(kF1Code + 2)) || key == "#";
 }
 
 std::string ToMove(const GameState& state) {

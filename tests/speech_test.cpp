@@ -162,6 +162,12 @@ TEST(SpeechPosition, F3SaysTheWholeStartPosition) {
               "white to move");
 }
 
+TEST(SpeechPosition, HashSaysWhatF3SaysAsTheJournalKeepsItAsF3) {
+    const Wait start = PlayTo("");
+    EXPECT_EQ(SpeechForKey(start.state, Phase::Main, "#", start.state, Phase::Main),
+              Said("", "F3"));
+}
+
 TEST(SpeechPosition, ASideWithNothingLeftSaysNone) {
     GameState state = PlayTo("").state;
     for (int row = 1; row <= 8; ++row) {

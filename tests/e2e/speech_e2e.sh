@@ -102,7 +102,26 @@ diff -u "$work/want-resumed.txt" "$work/spoken.txt" >"$work/resumed.diff" ||
     fail "the resumed game said: $(cat "$work/resumed.diff")"
 echo "ok: a resumed game says so, then its wait"
 
-# 3. No speech service: one line on standard error, and the game plays on.
+# 3. The service goes away in the middle of a game: one line on standard
+#    error, and the game plays on to its end.
+: >"$work/spoken.txt"
+typed=""
+start_game --new --speak
+type_keys Down Down
+wait_for_texts 3
+kill "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+server_pid=""
+type_keys Down Space Up Up Space
+expect_replay_picture service-gone "$typed" 1280x700+0+0
+type_keys Esc Esc
+wait_for_exit
+if [ "$(wc -l <"$work/game.log")" != 1 ] || ! grep -q "stopped answering" "$work/game.log"; then
+    fail "after the speech service went away the game said: $(cat "$work/game.log")"
+fi
+echo "ok: the service gone: $(cat "$work/game.log")"
+
+# 4. No speech service: one line on standard error, and the game plays on.
 export SPEECHD_ADDRESS="unix_socket:$work/nobody.sock"
 typed=""
 start_game --new --speak
