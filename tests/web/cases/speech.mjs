@@ -124,6 +124,13 @@ export default async function (browser, url) {
       }
     }
     if (bad === 0) pass();
+    // Any key after the game was left starts the next one, which says so.
+    await type(page, ['x']);
+    const next = await axNode(page, '#speech');
+    const saidNext = (await spokenCount(page)) - count;
+    if (!next || next.text !== 'white to move' || saidNext !== 1) {
+      fail(name, `the next game's region reads "${next && next.text}" (${saidNext} texts)`);
+    } else pass();
     await expectNoErrors(page, name);
     await page.browserContext().close();
   }
