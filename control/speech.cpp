@@ -43,10 +43,10 @@ std::string KindName(int kind) {
 }
 
 bool HoldsPiece(const GameState& state, int row, int column) {
+    if (!OnBoard(row, column)) return false;
     const int side = state.BoardMap.at(row, column, PlaneSide);
-    return OnBoard(row, column) && (side == WhiteCode || side == BlackCode) &&
-           state.BoardMap.at(row, column, PlaneKind) >= Pawn &&
-           state.BoardMap.at(row, column, PlaneKind) <= Rook;
+    const int kind = state.BoardMap.at(row, column, PlaneKind);
+    return (side == WhiteCode || side == BlackCode) && kind >= Pawn && kind <= Rook;
 }
 
 // "white king", from the square map.
