@@ -20,6 +20,7 @@
 #include "control/game.h"
 #include "control/journal.h"
 #include "control/main_loop.h"
+#include "control/narrator.h"
 #include "control/pointer.h"
 #include "control/window_title.h"
 #include "platform/input_chain.h"
@@ -30,6 +31,9 @@
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/x11_errors.h"
+#if CHESS_WITH_SPEECHD
+#include "platform/speechd/speech_output.h"
+#endif
 #include "journal/journal_reader.h"
 #include "journal/key_script.h"
 
@@ -88,6 +92,30 @@ std::unique_ptr<chess::FileJournal> OpenJournal() {
     return std::move(std::get<std::unique_ptr<chess::FileJournal>>(opened));
 }
 
+// Where --speak's words go: the speech service, or nowhere after saying why.
+chess::NarratingKeyboard::Say Speech(bool speak) {
+    if (!speak) return {};
+#if CHESS_WITH_SPEECHD
+    auto opened = chess::speechd::OpenSpeech("chessboard");
+    if (auto* problem = std::get_if<std::string>(&opened)) {
+        Say(*problem + "; the game plays on silent");
+        return {};
+    }
+    std::shared_ptr<chess::speechd::SpeechOutput> output =
+        std::move(std::get<std::unique_ptr<chess::speechd::SpeechOutput>>(opened));
+    return [output](const std::string& text) mutable {
+        if (output && !output->Say(text)) {
+            Say("the speech service stopped answering; the game plays on silent");
+            output.reset();
+        }
+    };
+#else
+    Say("speech was not built in (libspeechd was missing when chessboard was built); "
+        "the game plays on silent");
+    return {};
+#endif
+}
+
 int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> script) {
     // The journal first: what it has to say comes before the window.
     std::unique_ptr<chess::FileJournal> journal = OpenJournal();
@@ -105,7 +133,11 @@ int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> scrip
     // A key script plays first, as if typed: its presses become keys too.
     chess::ChainedInput input(std::move(script), window_input);
     chess::PointerKeyboard pointer(input);
-    chess::JournalKeyboard keyboard(pointer);
+    // --speak: the narrator between the pointer and the journal, which
+    // replays a resumed game's keys above it, unspoken.
+    chess::NarratingKeyboard narrating(pointer, Speech(options.speak));
+    chess::JournalKeyboard keyboard(options.speak ? static_cast<chess::Keyboard&>(narrating)
+                                                  : pointer);
     if (start.journalled) keyboard.SetStore(journal.get());
     keyboard.Resume(std::move(start.resume));
 
@@ -123,8 +155,9 @@ int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> scrip
 
     return chess::PlayJournalled(
         screen, keyboard, start.journalled ? journal.get() : nullptr, kJournalHeader,
-        [&pointer, &window_input](const chess::Game& game) {
+        [&pointer, &window_input, &narrating, &keyboard](const chess::Game& game) {
             pointer.Attach(game);
+            narrating.Attach(game, keyboard.resuming());
             window_input.SetTitleSource(
                 [&game] { return chess::WindowTitle(game.state, game.phase); });
         },

@@ -10,11 +10,13 @@
 #include "control/game.h"
 #include "control/journal.h"
 #include "control/main_loop.h"
+#include "control/narrator.h"
 #include "control/pointer.h"
 #include "control/window_title.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"
 #include "platform/web/local_storage.h"
+#include "platform/web/spoken_text.h"
 #include "platform/web/storage_journal.h"
 #include "platform/web/web_input.h"
 #include "journal/journal_reader.h"
@@ -53,11 +55,15 @@ int main() {
     for (;;) {
         auto screen = std::make_unique<chess::Screen>();
         chess::PointerKeyboard pointer(input);
-        chess::JournalKeyboard keyboard(pointer);
+        // Every key's words in the page's live region, for a screen reader;
+        // a resumed game's keys pass above it, unspoken.
+        chess::NarratingKeyboard narrating(pointer, chess::web::SayInLiveRegion);
+        chess::JournalKeyboard keyboard(narrating);
         if (journalled) keyboard.SetStore(&journal);
         keyboard.Resume(std::exchange(resume, {}));
         chess::Game game(*screen, keyboard);
         pointer.Attach(game);
+        narrating.Attach(game, keyboard.resuming());
         keyboard.Attach(game);
         input.Show(*screen, [&game] { return StatusLine(game); });
         // A journal that holds a game ended by Esc Esc (the tab went away

@@ -12,6 +12,9 @@ std::variant<ChessboardOptions, std::string> ParseChessboardArgs(
         } else if (arg == "--new") {
             if (options.new_game) return std::string("--new given twice");
             options.new_game = true;
+        } else if (arg == "--speak") {
+            if (options.speak) return std::string("--speak given twice");
+            options.speak = true;
         } else if (arg == "--keys-file") {
             if (options.keys_file) return std::string("--keys-file given twice");
             if (i + 1 >= args.size()) return std::string("--keys-file needs a FILE");

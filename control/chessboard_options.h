@@ -13,10 +13,11 @@ struct ChessboardOptions {
     bool help = false;                     // --help
     bool new_game = false;                 // --new (also implied by --keys-file)
     std::optional<std::string> keys_file;  // --keys-file FILE ("-": standard input)
+    bool speak = false;                    // --speak
 };
 
 inline constexpr std::string_view kChessboardUsage =
-    "usage: chessboard [--new] [--keys-file FILE]\n"
+    "usage: chessboard [--new] [--keys-file FILE] [--speak]\n"
     "\n"
     "Two players, one keyboard: arrow keys move the cursor, Space picks a piece\n"
     "up and puts it down, F1 turns the board, F2 shows the moves, Esc Esc leaves.\n"
@@ -28,6 +29,8 @@ inline constexpr std::string_view kChessboardUsage =
     "  --keys-file FILE  start a new game by playing the keys in FILE (key tokens\n"
     "                    as chessboard-replay reads them; - for standard input),\n"
     "                    then go on live\n"
+    "  --speak           say every key's effect aloud through speech-dispatcher,\n"
+    "                    for playing without seeing the board\n"
     "  --help            show this help and exit\n";
 
 // The options, or a one-line message saying what is wrong. `args` excludes

@@ -20,6 +20,7 @@
 #include "platform/keys.h"
 #include "platform/scripted_keyboard.h"
 #include "replay/png_writer.h"
+#include "replay/speech_writer.h"
 #include "replay/state_json.h"
 
 namespace chess {
@@ -230,8 +231,11 @@ struct Outputs {
     std::unique_ptr<PendingFile> screen;
     std::unique_ptr<PendingFile> state;
     std::unique_ptr<PendingFile> trace;
+    std::unique_ptr<PendingFile> speech;
 
-    std::array<PendingFile*, 3> All() const { return {screen.get(), state.get(), trace.get()}; }
+    std::array<PendingFile*, 4> All() const {
+        return {screen.get(), state.get(), trace.get(), speech.get()};
+    }
 };
 
 // A source whose bytes are also kept in a file, for a second reading.
@@ -439,7 +443,7 @@ int Replay(const std::vector<std::string>& args, StandardInput standard_input, s
     // An output must not overwrite the script it plays.
     if (const auto& keys_file = input.file()) {
         for (const std::optional<std::string>* output :
-             {&options.screen, &options.state, &options.trace}) {
+             {&options.screen, &options.state, &options.trace, &options.speech}) {
             struct stat info {};
             if (!output->has_value() || stat((*output)->c_str(), &info) != 0) continue;
             if (info.st_dev == keys_file->st_dev && info.st_ino == keys_file->st_ino) {
@@ -468,6 +472,7 @@ int Replay(const std::vector<std::string>& args, StandardInput standard_input, s
     if (options.screen) outputs.screen = std::make_unique<PendingFile>(*options.screen);
     if (options.state) outputs.state = std::make_unique<PendingFile>(*options.state);
     if (options.trace) outputs.trace = std::make_unique<PendingFile>(*options.trace);
+    if (options.speech) outputs.speech = std::make_unique<PendingFile>(*options.speech);
     for (PendingFile* output : outputs.All()) {
         if (output == nullptr) continue;
         if (auto reason = output->Open()) return CannotWrite(err, *output, *reason, outputs);
@@ -484,13 +489,17 @@ int Replay(const std::vector<std::string>& args, StandardInput standard_input, s
     ReplaySession session(reader);
     try {
         bool complete = true;
-        if (outputs.trace) {
-            PendingFile& trace = *outputs.trace;
-            complete = session.Run([&trace](const Game& game, std::optional<std::string_view> token,
-                                            std::optional<std::string_view> press) {
-                trace.Write(TraceLine(game, token, press));
+        if (outputs.trace || outputs.speech) {
+            PendingFile* const trace = outputs.trace.get();
+            PendingFile* const speech = outputs.speech.get();
+            SpeechLines words;
+            complete = session.Run([&](const Game& game, std::optional<std::string_view> token,
+                                       std::optional<std::string_view> press) {
+                if (trace != nullptr) trace->Write(TraceLine(game, token, press));
+                if (speech != nullptr) speech->Write(words.AtRead(game, token));
             });
-            trace.Write(TraceLine(session.game(), std::nullopt));
+            if (trace != nullptr) trace->Write(TraceLine(session.game(), std::nullopt));
+            if (speech != nullptr) speech->Write(words.AtEnd(session.game()));
         } else {
             complete = session.Run();
         }
@@ -538,6 +547,8 @@ std::string ReplayHelp() {
            "  --screen OUT.png     the 640x350 picture, a PNG in the 16 EGA colours\n"
            "  --state OUT.json     the game's state as one JSON object\n"
            "  --trace OUT.jsonl    one JSON line per key as the game reads it\n"
+           "  --speech OUT.txt     a line for each trace line: the words the game said\n"
+           "                       just before it (empty when it said nothing)\n"
            "  --help               this text\n"
            "\n"
            "Tokens: one printable character but space and # (as typed: Q and q differ),\nor one "
@@ -557,12 +568,13 @@ std::string ReplayHelp() {
 std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::string>& args) {
     using Result = std::variant<ReplayOptions, std::string>;
     ReplayOptions options;
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 5> valued{{
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 6> valued{{
         {"--keys", &options.keys},
         {"--keys-file", &options.keys_file},
         {"--screen", &options.screen},
         {"--state", &options.state},
         {"--trace", &options.trace},
+        {"--speech", &options.speech},
     }};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -589,8 +601,8 @@ std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::
     if (options.keys.has_value() == options.keys_file.has_value()) {
         return Result("give exactly one of --keys and --keys-file");
     }
-    const std::array<const std::optional<std::string>*, 3> outputs{&options.screen, &options.state,
-                                                                   &options.trace};
+    const std::array<const std::optional<std::string>*, 4> outputs{&options.screen, &options.state,
+                                                                   &options.trace, &options.speech};
     for (std::size_t a = 0; a < outputs.size(); ++a) {
         for (std::size_t b = a + 1; b < outputs.size(); ++b) {
             if (outputs[a]->has_value() && outputs[b]->has_value() &&

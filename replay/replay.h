@@ -81,12 +81,13 @@ struct ReplayOptions {
     std::optional<std::string> screen;     // --screen OUT.png
     std::optional<std::string> state;      // --state OUT.json
     std::optional<std::string> trace;      // --trace OUT.jsonl
+    std::optional<std::string> speech;     // --speech OUT.txt
     bool help = false;
 };
 
 inline constexpr std::string_view kReplayUsage =
     "usage: chessboard-replay (--keys TEXT | --keys-file FILE) [--screen OUT.png] "
-    "[--state OUT.json] [--trace OUT.jsonl]\n";
+    "[--state OUT.json] [--trace OUT.jsonl] [--speech OUT.txt]\n";
 
 // What --help prints after the usage: what each option does, the key
 // tokens and the exit status.

@@ -6,7 +6,7 @@
 # drawing); display/ draws from the state; control/ sequences both; nothing
 # of the game's own layers knows a backend. Only platform/sdl/ (with its
 # tests and its benchmark floors) includes SDL; only platform/web/ includes
-# emscripten.
+# emscripten; only platform/speechd/ includes libspeechd.
 #   scripts/check-includes.sh [SOURCE_DIR]
 # Prints each wrong include as FILE:LINE: HEADER (the rule) and exits 1.
 set -eu
@@ -26,6 +26,12 @@ verdict() {
         case $file in
         platform/web/*) ;;
         *) echo "only platform/web/ includes emscripten" ;;
+        esac
+        ;;
+    libspeechd* | speech-dispatcher/*)
+        case $file in
+        platform/speechd/*) ;;
+        *) echo "only platform/speechd/ includes libspeechd" ;;
         esac
         ;;
     esac
@@ -69,7 +75,7 @@ verdict() {
         ;;
     control/*)
         case $header in
-        replay/* | apps/* | tests/* | platform/sdl/* | platform/web/*)
+        replay/* | apps/* | tests/* | platform/sdl/* | platform/web/* | platform/speechd/*)
             echo "control/ runs the game on any backend"
             ;;
         esac
@@ -90,10 +96,12 @@ verdict() {
             ;;
         esac
         case $file in
-        platform/sdl/* | platform/web/*) ;;
+        platform/sdl/* | platform/web/* | platform/speechd/*) ;;
         *)
             case $header in
-            platform/sdl/* | platform/web/*) echo "platform/ outside a backend knows no backend" ;;
+            platform/sdl/* | platform/web/* | platform/speechd/*)
+                echo "platform/ outside a backend knows no backend"
+                ;;
             esac
             ;;
         esac

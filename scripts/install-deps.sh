@@ -4,7 +4,7 @@
 # With CHESS_NO_INSTALL set it only checks, and fails if any is missing.
 set -eu
 
-build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev"
+build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev libspeechd-dev"
 check_pkgs="clang-format shellcheck"
 package_pkgs="dpkg-dev file"
 # The browser tab: Debian's emscripten builds it, python3 serves it.

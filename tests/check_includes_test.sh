@@ -53,6 +53,11 @@ expect 0 platform/sdl/video.cpp '<SDL.h>'
 expect 0 tests/sdl/window_test.cpp '<SDL.h>'
 expect 0 platform/web/main.cpp '<emscripten/emscripten.h>'
 expect 0 apps/chessboard.cpp '"platform/sdl/video.h"'
+expect 1 apps/chessboard.cpp '<libspeechd.h>'
+expect 1 control/narrator.cpp '"platform/speechd/speech_output.h"'
+expect 1 platform/journal_file.cpp '"platform/speechd/speech_output.h"'
+expect 0 platform/speechd/speech_output.cpp '<libspeechd.h>'
+expect 0 apps/chessboard.cpp '"platform/speechd/speech_output.h"'
 
 # The source tree itself keeps the layers.
 if ! "$check" "$1"; then

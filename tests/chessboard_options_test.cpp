@@ -61,8 +61,19 @@ TEST(ChessboardOptionsTest, RejectedCommandLinesSayWhyOnOneLine) {
     }
 }
 
+TEST(ChessboardOptionsTest, SpeakTurnsSpeechOnOnce) {
+    const auto spoken = ParseChessboardArgs({"--new", "--speak"});
+    ASSERT_TRUE(std::holds_alternative<ChessboardOptions>(spoken));
+    EXPECT_TRUE(std::get<ChessboardOptions>(spoken).speak);
+    EXPECT_TRUE(std::get<ChessboardOptions>(spoken).new_game);
+    EXPECT_FALSE(std::get<ChessboardOptions>(ParseChessboardArgs({})).speak);
+    EXPECT_EQ(std::get<std::string>(ParseChessboardArgs({"--speak", "--speak"})),
+              "--speak given twice");
+}
+
 TEST(ChessboardOptionsTest, UsageNamesEveryOption) {
-    for (const char* option : {"--new", "--keys-file FILE", "--help", "last.keys", "game.keys"}) {
+    for (const char* option :
+         {"--new", "--keys-file FILE", "--speak", "--help", "last.keys", "game.keys"}) {
         EXPECT_NE(kChessboardUsage.find(option), std::string_view::npos) << option;
     }
 }

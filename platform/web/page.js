@@ -154,6 +154,9 @@ var chessPage = (function () {
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   // Sized before the first paint, without holding up the game's start.
   requestAnimationFrame(fit);
+  // The board (role="application") has the focus, so that a screen reader
+  // hands the keys to the game instead of reading the page with them.
+  canvas.focus({ preventScroll: true });
 
   var warnedOfStorage = false;
   var lastRead = '';
@@ -205,6 +208,16 @@ var chessPage = (function () {
     setStatus: function (value) {
       statusLine.textContent = value;
       document.title = value;
+    },
+    // The game's words for a screen reader, in the live region #speech
+    // (aria-live="assertive": read at once, cutting short what was being
+    // read). Each text replaces the region's text node with a new one, so
+    // that the same words twice are read twice. spoken counts them.
+    spoken: 0,
+    speak: function (value) {
+      var region = document.getElementById('speech');
+      if (region !== null) region.replaceChildren(document.createTextNode(value));
+      page.spoken += 1;
     },
     waitForEvent: function (timeoutMs) {
       return new Promise(function (resolve) {

@@ -1,0 +1,240 @@
+#include "control/speech.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace chess {
+
+namespace {
+
+constexpr char kPromotionPrompt[] = "choose Q queen, H knight, E bishop or F rook";
+constexpr char kExitPrompt[] = "leave the game? Esc to leave, any other key to stay";
+
+bool OnBoard(int row, int column) {
+    return row >= 1 && row <= 8 && column >= 1 && column <= 8;
+}
+
+std::string SideName(int side) {
+    return side == BlackCode ? "black" : "white";
+}
+
+std::string KindName(int kind) {
+    switch (kind) {
+        case Pawn:
+            return "pawn";
+        case King:
+            return "king";
+        case Queen:
+            return "queen";
+        case Knight:
+            return "knight";
+        case Bishop:
+            return "bishop";
+        case Rook:
+            return "rook";
+        default:
+            return "piece";
+    }
+}
+
+bool HoldsPiece(const GameState& state, int row, int column) {
+    if (!OnBoard(row, column)) return false;
+    const int side = state.BoardMap.at(row, column, PlaneSide);
+    const int kind = state.BoardMap.at(row, column, PlaneKind);
+    return (side == WhiteCode || side == BlackCode) && kind >= Pawn && kind <= Rook;
+}
+
+// "white king", from the square map.
+std::string PieceOn(const GameState& state, int row, int column) {
+    return SideName(state.BoardMap.at(row, column, PlaneSide)) + " " +
+           KindName(state.BoardMap.at(row, column, PlaneKind));
+}
+
+std::string SquareText(const GameState& state, int row, int column) {
+    const std::string name = SquareName(row, column);
+    if (!HoldsPiece(state, row, column)) return name + " empty";
+    return name + " " + PieceOn(state, row, column);
+}
+
+// The target squares on the board, by name, each once.
+std::set<std::string> TargetNames(const GameState& state) {
+    std::set<std::string> names;
+    for (int i = 1; i <= TargetSlots; ++i) {
+        if (OnBoard(state.TargetRows[i], state.TargetCols[i])) {
+            names.insert(SquareName(state.TargetRows[i], state.TargetCols[i]));
+        }
+    }
+    return names;
+}
+
+bool IsTarget(const GameState& state, int row, int column) {
+    for (int i = 1; i <= TargetSlots; ++i) {
+        if (state.TargetRows[i] == row && state.TargetCols[i] == column) return true;
+    }
+    return false;
+}
+
+bool IsArrow(const std::string& key) {
+    return IsExtendedKey(key, kUpCode) || IsExtendedKey(key, kDownCode) ||
+           IsExtendedKey(key, kLeftCode) || IsExtendedKey(key, kRightCode);
+}
+
+// F3, or '#', which the journal keeps as F3 (it has no token of its own).
+bool IsF3(const std::string& key) {
+    return IsExtendedKey(key, static_cast<char>(kF1Code + 2)) || key == "#";
+}
+
+std::string ToMove(const GameState& state) {
+    return SideName(state.SideToMove) + " to move";
+}
+
+std::string PickedUp(const GameState& after) {
+    std::string text = PieceOn(after, after.FromRow, after.FromCol) + " picked up, ";
+    const std::set<std::string> targets = TargetNames(after);
+    if (targets.empty()) return text + "no targets";
+    text += "targets";
+    for (const std::string& name : targets)
+        text += " " + name;
+    return text;
+}
+
+// A put-down: the move it made, or "put back" when the piece stayed.
+std::string PutDown(const GameState& before, const GameState& after, Phase after_phase) {
+    const int side = before.HoverSide;
+    const int kind = before.HoverKind;
+    const int instance = before.HoverInstance;
+    if ((side != WhiteCode && side != BlackCode) || !IsPiece(kind, instance)) return "put back";
+    const auto& moved = after.Pieces(side)[kind][instance];
+    if (moved[Alive] == AliveValue && moved[Row] == before.FromRow &&
+        moved[Column] == before.FromCol) {
+        return "put back";
+    }
+    const int to_row = before.CursorRow;
+    const int to_col = before.CursorCol;
+    std::string text = KindName(kind) + " " + SquareName(before.FromRow, before.FromCol) + " to " +
+                       SquareName(to_row, to_col);
+    if (HoldsPiece(before, to_row, to_col) &&
+        before.BoardMap.at(to_row, to_col, PlaneSide) != side) {
+        text += ", takes " + PieceOn(before, to_row, to_col);
+    }
+    if (kind == King && std::abs(to_col - before.FromCol) == 2) {
+        // The Rook comes across to the King's other side.
+        const bool toward_a = to_col < before.FromCol;
+        const int rook_from = toward_a ? before.FromCol - 3 : before.FromCol + 4;
+        const int rook_to = toward_a ? before.FromCol - 1 : before.FromCol + 1;
+        const int row = before.FromRow;
+        const bool was_there = HoldsPiece(before, row, rook_from) &&
+                               before.BoardMap.at(row, rook_from, PlaneSide) == side &&
+                               before.BoardMap.at(row, rook_from, PlaneKind) == Rook;
+        const bool came = HoldsPiece(after, row, rook_to) &&
+                          after.BoardMap.at(row, rook_to, PlaneSide) == side &&
+                          after.BoardMap.at(row, rook_to, PlaneKind) == Rook &&
+                          !HoldsPiece(after, row, rook_from);
+        if (was_there && came) {
+            text += ", rook " + SquareName(row, rook_from) + " to " + SquareName(row, rook_to);
+        }
+    }
+    if (after_phase == Phase::Promotion) return text + ", " + kPromotionPrompt;
+    return text + ", " + ToMove(after);
+}
+
+std::string MainKey(const GameState& before, const std::string& key, const GameState& after,
+                    Phase after_phase) {
+    if (IsArrow(key)) {
+        std::string text = SquareText(after, after.CursorRow, after.CursorCol);
+        if (after.SelectionState == 1 && IsTarget(after, after.CursorRow, after.CursorCol)) {
+            text += ", target";
+        }
+        return text;
+    }
+    if (IsExtendedKey(key, kF1Code)) {
+        return after.FlipOffset == 9 ? "board turned, black at the bottom"
+                                     : "board turned, white at the bottom";
+    }
+    if (IsExtendedKey(key, kF2Code)) {
+        return after.ShowMoves == 1 ? "targets shown" : "targets hidden";
+    }
+    if (IsF3(key)) return SpeechForPosition(after);
+    if (key == " ") {
+        if (before.SelectionState == 1) return PutDown(before, after, after_phase);
+        if (after.SelectionState == 1) return PickedUp(after);
+        return "no " + SideName(before.SideToMove) + " piece here";
+    }
+    if (key == std::string(1, kEscChar)) {
+        if (before.SelectionState == 1) return "put back";
+        if (after_phase == Phase::ExitQuestion) return kExitPrompt;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string SquareName(int row, int column) {
+    if (!OnBoard(row, column)) return "off the board";
+    return {static_cast<char>('a' + column - 1), static_cast<char>('0' + 9 - row)};
+}
+
+std::string SpeechForKey(const GameState& before, Phase before_phase, const std::string& key,
+                         const GameState& after, Phase after_phase) {
+    switch (before_phase) {
+        case Phase::Main:
+            return MainKey(before, key, after, after_phase);
+        case Phase::Promotion:
+            if (after_phase == Phase::Promotion) return kPromotionPrompt;
+            return KindName(after.BoardMap.at(after.CursorRow, after.CursorCol, PlaneKind)) +
+                   " on " + SquareName(after.CursorRow, after.CursorCol) + ", " + ToMove(after);
+        case Phase::ExitQuestion:
+            return after_phase == Phase::Exited ? "game over" : "back to the game";
+        case Phase::Exited:
+            break;
+    }
+    return {};
+}
+
+std::string SpeechForWait(const GameState& state, Phase phase) {
+    switch (phase) {
+        case Phase::Main:
+            return ToMove(state);
+        case Phase::Promotion:
+            return kPromotionPrompt;
+        case Phase::ExitQuestion:
+            return kExitPrompt;
+        case Phase::Exited:
+            return "game over";
+    }
+    return {};
+}
+
+std::string SpeechForPosition(const GameState& state) {
+    constexpr std::array<int, 6> kOrder{King, Queen, Rook, Bishop, Knight, Pawn};
+    std::string text;
+    for (const int side : {WhiteCode, BlackCode}) {
+        std::string pieces;
+        for (const int kind : kOrder) {
+            std::vector<std::string> squares;
+            for (int row = 1; row <= 8; ++row) {
+                for (int column = 1; column <= 8; ++column) {
+                    if (HoldsPiece(state, row, column) &&
+                        state.BoardMap.at(row, column, PlaneSide) == side &&
+                        state.BoardMap.at(row, column, PlaneKind) == kind) {
+                        squares.push_back(SquareName(row, column));
+                    }
+                }
+            }
+            std::sort(squares.begin(), squares.end());
+            for (const std::string& square : squares) {
+                if (!pieces.empty()) pieces += ", ";
+                pieces += KindName(kind) + " " + square;
+            }
+        }
+        text += SideName(side) + ": " + (pieces.empty() ? "none" : pieces) + "; ";
+    }
+    return text + ToMove(state);
+}
+
+}  // namespace chess

@@ -1,0 +1,154 @@
+// The tab played by ear: after each key the live region #speech holds, in
+// the accessibility tree that a screen reader reads, what the replay tool's
+// --speech says for the same keys; the board is an application with a
+// label, the on-screen keys are named by what they do, and a reload says
+// the game was resumed.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import {
+  expectNoErrors, fail, firstFrame, games, openTab, pass, replay, settled, type, work,
+} from '../harness.mjs';
+
+function tokensOf(file) {
+  return fs.readFileSync(path.join(games, file), 'utf8')
+    .split('\n').map((line) => line.replace(/#.*/, '')).join(' ').split(/\s+/).filter(Boolean);
+}
+
+let speechCount = 0;
+function replaySpeech(tokens) {
+  const file = path.join(work, `speech-${speechCount++}.txt`);
+  execFileSync(replay, ['--keys', tokens.join(' '), '--speech', file]);
+  const text = fs.readFileSync(file, 'utf8');
+  return text.split('\n').slice(0, -1);
+}
+
+// The page's accessibility tree through the DevTools protocol: the node of
+// the element `selector` and the text under it.
+async function axNode(page, selector) {
+  if (!page.chessCdp) {
+    page.chessCdp = await page.createCDPSession();
+    await page.chessCdp.send('Accessibility.enable');
+  }
+  const client = page.chessCdp;
+  const { root } = await client.send('DOM.getDocument', { depth: 0 });
+  const { nodeId } = await client.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+  if (!nodeId) return null;
+  const { node } = await client.send('DOM.describeNode', { nodeId });
+  const { nodes } = await client.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const found = nodes.find((n) => n.backendDOMNodeId === node.backendNodeId);
+  if (!found) return null;
+  const texts = [];
+  const walk = (n) => {
+    if (n.role && n.role.value === 'StaticText' && n.name) texts.push(n.name.value);
+    for (const id of n.childIds || []) if (byId.has(id)) walk(byId.get(id));
+  };
+  walk(found);
+  const property = (name) => {
+    const p = (found.properties || []).find((q) => q.name === name);
+    return p ? p.value.value : undefined;
+  };
+  return {
+    role: found.role ? found.role.value : '',
+    name: found.name ? found.name.value : '',
+    text: texts.join(''),
+    live: property('live'),
+    atomic: property('atomic'),
+    focused: property('focused'),
+  };
+}
+
+async function spokenCount(page) {
+  return page.evaluate(() => window.chessPage.spoken);
+}
+
+export default async function (browser, url) {
+  // What a screen reader finds on the page.
+  {
+    const name = 'speech: the page for a screen reader';
+    const page = await openTab(browser, url);
+    const board = await axNode(page, '#screen');
+    if (!board || board.role !== 'application' || !/chess board/i.test(board.name) ||
+        board.focused !== true) {
+      fail(name, `the board is ${JSON.stringify(board)}`);
+    } else pass();
+    const region = await axNode(page, '#speech');
+    if (!region || region.live !== 'assertive' || region.text !== 'white to move') {
+      fail(name, `the live region is ${JSON.stringify(region)}`);
+    } else pass();
+    const keys = {
+      Left: 'move the cursor left', Up: 'move the cursor up', Down: 'move the cursor down',
+      Right: 'move the cursor right', Space: 'pick up or put down', F1: 'turn the board',
+      F2: 'show or hide the targets', F3: 'say the whole position', Q: 'promote to a queen',
+      H: 'promote to a knight', E: 'promote to a bishop', F: 'promote to a rook',
+    };
+    for (const [key, label] of Object.entries(keys)) {
+      const button = await axNode(page, `[data-key="${key}"]`);
+      if (!button || button.role !== 'button' || button.name !== label) {
+        fail(name, `the ${key} key is ${JSON.stringify(button)}, want the button "${label}"`);
+      } else pass();
+    }
+    const status = await axNode(page, '#status');
+    if (!status || !status.text.startsWith('Chess Program')) {
+      fail(name, `the status line is ${JSON.stringify(status)}`);
+    } else pass();
+    await page.browserContext().close();
+  }
+
+  // A game typed key by key: each text the replay says, once, as it is said.
+  {
+    const name = 'speech: a game typed';
+    const tokens = [...tokensOf('midgame.keys'), 'F3', 'Esc', 'x', 'F1', 'Down', 'Space', 'Q',
+      'Esc', 'Esc'];
+    const lines = replaySpeech(tokens);
+    if (lines.length !== tokens.length + 1) {
+      fail(name, `the replay gave ${lines.length} lines for ${tokens.length} keys`);
+    }
+    const page = await openTab(browser, url);
+    let shown = lines[0];
+    let count = await spokenCount(page);
+    let bad = 0;
+    for (let i = 0; i < tokens.length && bad < 3; i += 1) {
+      await type(page, [tokens[i]]);
+      const want = lines[i + 1];
+      if (want !== '') shown = want;
+      const region = await axNode(page, '#speech');
+      const now = await spokenCount(page);
+      const said = now - count;
+      count = now;
+      if (!region || region.text !== shown || said !== (want === '' ? 0 : 1)) {
+        bad += 1;
+        fail(name, `after ${tokens.slice(0, i + 1).join(' ')}: the region reads ` +
+          `"${region && region.text}" (${said} texts), want "${shown}"`);
+      }
+    }
+    if (bad === 0) pass();
+    // Any key after the game was left starts the next one, which says so.
+    await type(page, ['x']);
+    const next = await axNode(page, '#speech');
+    const saidNext = (await spokenCount(page)) - count;
+    if (!next || next.text !== 'white to move' || saidNext !== 1) {
+      fail(name, `the next game's region reads "${next && next.text}" (${saidNext} texts)`);
+    } else pass();
+    await expectNoErrors(page, name);
+    await page.browserContext().close();
+  }
+
+  // A reload comes back where the game was, and says so.
+  {
+    const name = 'speech: a resumed game';
+    const page = await openTab(browser, url);
+    await type(page, ['Down', 'Down', 'Down', 'Space', 'Up', 'Up', 'Space', 'Esc']);
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    await settled(page);
+    const region = await axNode(page, '#speech');
+    const want = 'game resumed, leave the game? Esc to leave, any other key to stay';
+    if (!region || region.text !== want) {
+      fail(name, `the region reads "${region && region.text}", want "${want}"`);
+    } else pass();
+    await expectNoErrors(page, name);
+    await page.browserContext().close();
+  }
+}
