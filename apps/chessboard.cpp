@@ -22,10 +22,12 @@
 #include "control/main_loop.h"
 #include "control/pointer.h"
 #include "control/window_title.h"
+#include "display/king_icon.h"
 #include "platform/input_chain.h"
 #include "platform/journal_file.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
+#include "platform/sdl/icon.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
@@ -100,7 +102,8 @@ int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> scrip
     }
 
     chess::Screen screen;
-    chess::sdl::GameWindow window;
+    chess::sdl::GameWindow window{std::string(chess::kProgramTitle)};
+    chess::sdl::SetWindowIcon(window.sdl_window(), chess::KingIconPicture());
     chess::sdl::SdlKeyboard window_input(screen, window);
     // A key script plays first, as if typed: its presses become keys too.
     chess::ChainedInput input(std::move(script), window_input);
