@@ -11,6 +11,7 @@
 #include "platform/palette.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_title.h"
+#include "platform/window_size.h"
 
 namespace chess::sdl {
 
@@ -30,7 +31,7 @@ std::array<std::uint32_t, 16> MapPalette(const SDL_PixelFormat* format) {
 
 GameWindow::GameWindow(const std::string& title) {
     const SDL_Rect desktop = DesktopBounds();
-    const Shape size = DefaultWindowSize(desktop.w, desktop.h, look_);
+    const Shape size = OpeningWindowSize(desktop.w, desktop.h, look_);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                size.w, size.h, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
@@ -186,7 +187,7 @@ void GameWindow::ToggleLook() {
     Shape size{old_rect.w, (old_rect.w * shape.h + shape.w / 2) / shape.w};
     const SDL_Rect desktop = DesktopBounds();
     if (size.w > desktop.w || size.h > desktop.h) {
-        size = DefaultWindowSize(desktop.w, desktop.h, look_);
+        size = OpeningWindowSize(desktop.w, desktop.h, look_);
     }
     // Keep the grown window on the desktop.
     int x = 0;
