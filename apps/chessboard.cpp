@@ -26,6 +26,7 @@
 #include "platform/input_chain.h"
 #include "platform/journal_file.h"
 #include "platform/screen.h"
+#include "platform/sdl/display_lost.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/quit_signals.h"
@@ -101,6 +102,13 @@ int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> scrip
             Say(line);
     }
 
+    // A display that goes away ends the program at once: the journal is
+    // made durable and closed first.
+    chess::sdl::DisplayLostHook keep_journal([&journal] {
+        if (!journal) return;
+        journal->Flush();
+        journal.reset();
+    });
     chess::Screen screen;
     chess::sdl::GameWindow window{std::string(chess::kProgramTitle)};
     chess::sdl::SetWindowIcon(window.sdl_window(), chess::KingIconPicture());

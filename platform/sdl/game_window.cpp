@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "platform/sdl/display_lost.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_title.h"
 #include "platform/window_size.h"
@@ -39,6 +40,7 @@ GameWindow::GameWindow(const std::string& title) {
     }
     SetMinimumSize();
     QuitWhenDestroyed(window_);
+    EndWhenXConnectionBreaks();
     // SDL's Wayland and KMSDRM drivers have no window surface of their own:
     // there SDL gives one only through a renderer of its choosing, decided at
     // the first request, and without one the window would stay black.

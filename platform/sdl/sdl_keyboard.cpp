@@ -7,6 +7,7 @@
 #include <climits>
 #include <utility>
 
+#include "platform/sdl/display_lost.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/x11_errors.h"
 
@@ -24,7 +25,10 @@ Input SdlKeyboard::PollInput() {
     PresentIfChanged();
     RetitleIfChanged();
     WaitForEvents();
-    if (quit_) throw ProgramExit{0};
+    if (quit_) {
+        if (WaylandConnectionLost(window_.sdl_window())) EndForLostDisplay();
+        throw ProgramExit{0};
+    }
     return type_ahead_.Take(SDL_GetTicks64());
 }
 

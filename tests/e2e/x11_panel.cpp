@@ -1,11 +1,10 @@
 // Stands in for a desktop's panel on an X display without a window manager:
 // sets the root window's _NET_WORKAREA (what programs take for the usable
 // part of the screen) to the screen less HEIGHT rows at its bottom, and
-// keeps it set until it is ended (the X server forgets it when its last
-// client leaves). Usage: x11_panel HEIGHT
+// keeps it set while it runs (the X server forgets it when its last client
+// leaves). Usage: x11_panel HEIGHT
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +29,9 @@ int main(int argc, char** argv) {
     XSync(display, False);
     std::printf("ready\n");
     std::fflush(stdout);
-    pause();
-    return 0;
+    // Until the display ends (Xlib then ends the program) or it is ended.
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
 }
