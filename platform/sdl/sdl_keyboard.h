@@ -1,13 +1,13 @@
 // The game's keyboard and pointer in the desktop window: SDL's events
 // translated for the type-ahead (platform/type_ahead.h), and the wait for
 // them. Each poll first shows what changed of the picture, then hands out a
-// waiting key or press;
-// with none waiting it sleeps until SDL has an event (or a held key is due
-// to repeat, or a held finger to become a long press), so a game that waits
-// for a key costs no CPU. Mouse buttons and fingers on the picture are
+// waiting key or press; with none waiting it sleeps until SDL has an event
+// (or a held key is due to repeat, or a held finger to become a long press),
+// so a game that waits for a key costs no CPU. Mouse buttons and fingers on the picture are
 // presses, in picture pixels; on the bars around it they are dropped.
 // Closing the window, SIGINT and SIGTERM end the program from here with
-// status 0.
+// status 0; the display going away ends it with status 1
+// (platform/sdl/display_lost.h).
 #pragma once
 
 #include <SDL_events.h>
