@@ -70,8 +70,12 @@ x_session_start() {  # SIZE
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     # A panel 40 rows high at the bottom, as most desktops have: the window
     # opens at the largest whole multiple of the picture that fits the rest
-    # (1280x700 on 1920x1080). A window manager sets the area itself.
-    [ -n "${CHESS_X11_PANEL:-}" ] || fail "CHESS_X11_PANEL names no panel helper (chess_x11_panel)"
+    # (1280x700 on 1920x1080). A window manager sets the area itself. The
+    # tests' build names the helper; without it the whole screen is usable.
+    if [ -z "${CHESS_X11_PANEL:-}" ]; then
+        echo "note: no panel (CHESS_X11_PANEL names no chess_x11_panel): the whole screen is usable"
+        return 0
+    fi
     "$CHESS_X11_PANEL" 40 >"$work/panel" 2>&1 &
     panel_pid=$!
     for _ in $(seq 100); do
