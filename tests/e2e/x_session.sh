@@ -2,8 +2,8 @@
 # Sourced by the window's end-to-end tests (bash): the tools they need, a
 # work folder kept when a check fails, `fail`, one Xvfb of their own, and the
 # ending of what they started (the game in $game_pid, a window manager in
-# $wm_pid, the panel, the Xvfb) when the test ends, however it ends. The game is ended
-# with $game_kill_signal (TERM unless the test sets it).
+# $wm_pid, the panel, the Xvfb) when the test ends, however it ends. The game
+# is ended with $game_kill_signal (TERM unless the test sets it).
 
 # Skips (77) without Xvfb; fails without the tools that read the window.
 x_session_require_tools() {
