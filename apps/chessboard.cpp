@@ -23,10 +23,13 @@
 #include "control/narrator.h"
 #include "control/pointer.h"
 #include "control/window_title.h"
+#include "display/king_icon.h"
 #include "platform/input_chain.h"
 #include "platform/journal_file.h"
 #include "platform/screen.h"
+#include "platform/sdl/display_lost.h"
 #include "platform/sdl/game_window.h"
+#include "platform/sdl/icon.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
@@ -127,8 +130,16 @@ int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> scrip
             Say(line);
     }
 
+    // A display that goes away ends the program at once: the journal is
+    // made durable and closed first.
+    chess::sdl::DisplayLostHook keep_journal([&journal] {
+        if (!journal) return;
+        journal->Flush();
+        journal.reset();
+    });
     chess::Screen screen;
-    chess::sdl::GameWindow window;
+    chess::sdl::GameWindow window{std::string(chess::kProgramTitle)};
+    chess::sdl::SetWindowIcon(window.sdl_window(), chess::KingIconPicture());
     chess::sdl::SdlKeyboard window_input(screen, window);
     // A key script plays first, as if typed: its presses become keys too.
     chess::ChainedInput input(std::move(script), window_input);

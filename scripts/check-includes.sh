@@ -80,15 +80,6 @@ verdict() {
             ;;
         esac
         ;;
-    platform/sdl/icon.cpp)
-        # The window's icon is the game's own King picture.
-        case $header in
-        display/pieces.h | model/game_state.h) ;;
-        model/* | display/* | control/* | replay/* | apps/* | tests/*)
-            echo "platform/ knows nothing of the game"
-            ;;
-        esac
-        ;;
     platform/*)
         case $header in
         model/* | display/* | control/* | replay/* | apps/* | tests/*)

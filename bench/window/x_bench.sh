@@ -6,17 +6,20 @@
 #   bench_begin NAME       the work folder; at exit $program_pid and the
 #                          Xvfb are ended and the folder removed
 #   bench_build NAME ARGS  cc -O2 NAME.c from here into $work/NAME
-#   bench_xvfb             an Xvfb of 1920x1080 as DISPLAY (chessboard opens
-#                          at 2x, 1280x700; the bare windows get that size),
+#   bench_xvfb             an Xvfb of 1920x1080 as DISPLAY with a panel's 40
+#                          rows kept free (chessboard opens at 2x, 1280x700;
+#                          the bare windows get that size),
 #                          chessboard's key journal in $work/state
 #   bench_stop PID         SIGTERM, then SIGKILL after 2 s
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=""
 xvfb_pid=""
+panel_pid=""
 program_pid=""
 
 bench_cleanup() {
     if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [ -n "$panel_pid" ]; then kill "$panel_pid" 2>/dev/null || true; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     if [ -n "$work" ]; then rm -rf "$work"; fi
 }
@@ -39,6 +42,10 @@ bench_xvfb() {
     DISPLAY=":$(head -n1 "$work/display")"
     export DISPLAY
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+    c++ -O2 -o "$work/x11_panel" "$here/../../tests/e2e/x11_panel.cpp" -lX11
+    "$work/x11_panel" 40 >"$work/panel" &
+    panel_pid=$!
+    for _ in $(seq 100); do [ -s "$work/panel" ] && break; sleep 0.05; done
     # chessboard's key journal goes here, not into the user's own game.
     XDG_STATE_HOME="$work/state"
     export XDG_STATE_HOME

@@ -9,25 +9,14 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "platform/sdl/icon.h"
+#include "platform/sdl/display_lost.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_title.h"
+#include "platform/window_size.h"
 
 namespace chess::sdl {
 
 namespace {
-
-constexpr char kTitle[] = "Chess Program";
-constexpr int kIconSize = 32;
-
-void SetIcon(SDL_Window* window) {
-    std::vector<std::uint32_t> pixels = KingIcon(kIconSize);
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
-                                                           kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (icon == nullptr) return;  // no icon is no reason not to play
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
-}
 
 std::array<std::uint32_t, 16> MapPalette(const SDL_PixelFormat* format) {
     std::array<std::uint32_t, 16> mapped{};
@@ -41,17 +30,17 @@ std::array<std::uint32_t, 16> MapPalette(const SDL_PixelFormat* format) {
 
 }  // namespace
 
-GameWindow::GameWindow() {
+GameWindow::GameWindow(const std::string& title) {
     const SDL_Rect desktop = DesktopBounds();
-    const Shape size = DefaultWindowSize(desktop.w, desktop.h, look_);
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                               size.h, SDL_WINDOW_RESIZABLE);
+    const Shape size = OpeningWindowSize(desktop.w, desktop.h, look_);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.w, size.h, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         throw WindowError{std::string("chessboard: cannot open the window: ") + SDL_GetError()};
     }
     SetMinimumSize();
-    SetIcon(window_);
     QuitWhenDestroyed(window_);
+    EndWhenXConnectionBreaks();
     // SDL's Wayland and KMSDRM drivers have no window surface of their own:
     // there SDL gives one only through a renderer of its choosing, decided at
     // the first request, and without one the window would stay black.
@@ -200,7 +189,7 @@ void GameWindow::ToggleLook() {
     Shape size{old_rect.w, (old_rect.w * shape.h + shape.w / 2) / shape.w};
     const SDL_Rect desktop = DesktopBounds();
     if (size.w > desktop.w || size.h > desktop.h) {
-        size = DefaultWindowSize(desktop.w, desktop.h, look_);
+        size = OpeningWindowSize(desktop.w, desktop.h, look_);
     }
     // Keep the grown window on the desktop.
     int x = 0;

@@ -18,9 +18,10 @@ namespace chess::sdl {
 
 class GameWindow {
 public:
-    // Opens the window, sized to a whole-number scale of the picture that
-    // fits the desktop. Video must be started. Throws WindowError.
-    GameWindow();
+    // Opens the window with this title, sized to the largest whole-number
+    // scale of the picture that fits the usable desktop. Video must be
+    // started. Throws WindowError.
+    explicit GameWindow(const std::string& title = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

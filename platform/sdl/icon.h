@@ -1,14 +1,17 @@
-// The program's icon: the King's picture in the white side's light green on
-// a dark square, drawn from the game's own piece table.
+// The window's icon, from a picture the game's side draws.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "platform/icon.h"
+
+struct SDL_Window;
 
 namespace chess::sdl {
 
-// size x size pixels, row by row, each 0xAARRGGBB. The King is drawn at the
-// largest whole-number scale that leaves a margin around it.
-std::vector<std::uint32_t> KingIcon(int size);
+// The size the window hands its icon to the window system at.
+inline constexpr int kWindowIconSize = 32;
+
+// Gives `window` the picture, scaled to kWindowIconSize. A window without an
+// icon plays as well: nothing is said when it cannot be set.
+void SetWindowIcon(SDL_Window* window, const IconPicture& picture);
 
 }  // namespace chess::sdl

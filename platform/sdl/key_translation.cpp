@@ -1,5 +1,7 @@
 #include "platform/sdl/key_translation.h"
 
+#include <string_view>
+
 #include "platform/keys.h"
 
 namespace chess::sdl {
@@ -8,41 +10,86 @@ namespace {
 
 constexpr Uint16 kCtrlOrLeftAlt = KMOD_CTRL | KMOD_LALT;
 
+// The entry of the table of named keys with this name.
+constexpr const NamedKey* Named(std::string_view name) {
+    for (const NamedKey& named : kNamedKeys) {
+        if (named.name == name) return &named;
+    }
+    return nullptr;
+}
+
+// An SDL key (by keycode, or by scancode on the keypad) and the named key it
+// gives; with Shift held, a key that Shift makes another key gives none.
+template <typename SdlCode>
+struct SdlKey {
+    SdlCode sdl{};
+    const NamedKey* named = nullptr;
+    bool shift_makes_another_key = false;
+};
+
+using ByKeycode = SdlKey<SDL_Keycode>;
+using ByScancode = SdlKey<SDL_Scancode>;
+
+// Keys that type no character, by where the layout puts them. Shift+Tab is
+// the back-tab, and Shift+F1..F10 are other keys still.
+constexpr ByKeycode kKeys[] = {
+    {SDLK_UP, Named("Up")},         {SDLK_DOWN, Named("Down")},
+    {SDLK_RIGHT, Named("Right")},   {SDLK_LEFT, Named("Left")},
+    {SDLK_HOME, Named("Home")},     {SDLK_END, Named("End")},
+    {SDLK_PAGEUP, Named("PgUp")},   {SDLK_PAGEDOWN, Named("PgDn")},
+    {SDLK_INSERT, Named("Ins")},    {SDLK_DELETE, Named("Del")},
+    {SDLK_SPACE, Named("Space")},   {SDLK_ESCAPE, Named("Esc")},
+    {SDLK_RETURN, Named("Enter")},  {SDLK_BACKSPACE, Named("Backspace")},
+    {SDLK_TAB, Named("Tab"), true}, {SDLK_F1, Named("F1"), true},
+    {SDLK_F2, Named("F2"), true},   {SDLK_F3, Named("F3"), true},
+    {SDLK_F4, Named("F4"), true},   {SDLK_F5, Named("F5"), true},
+    {SDLK_F6, Named("F6"), true},   {SDLK_F7, Named("F7"), true},
+    {SDLK_F8, Named("F8"), true},   {SDLK_F9, Named("F9"), true},
+    {SDLK_F10, Named("F10"), true},
+};
+
+// The keypad's cursor keys, by position: they are cursor keys while Num
+// Lock is off, and type digits while it is on; Shift swaps the two, as on a
+// PC keyboard. Its Enter is Enter either way.
+constexpr ByScancode kKeypadCursorKeys[] = {
+    {SDL_SCANCODE_KP_8, Named("Up")},    {SDL_SCANCODE_KP_2, Named("Down")},
+    {SDL_SCANCODE_KP_6, Named("Right")}, {SDL_SCANCODE_KP_4, Named("Left")},
+    {SDL_SCANCODE_KP_7, Named("Home")},  {SDL_SCANCODE_KP_1, Named("End")},
+    {SDL_SCANCODE_KP_9, Named("PgUp")},  {SDL_SCANCODE_KP_3, Named("PgDn")},
+    {SDL_SCANCODE_KP_0, Named("Ins")},   {SDL_SCANCODE_KP_PERIOD, Named("Del")},
+};
+constexpr ByScancode kKeypadEnter[] = {{SDL_SCANCODE_KP_ENTER, Named("Enter")}};
+
+template <typename Table>
+constexpr bool AllNamed(const Table& table) {
+    for (const auto& key : table) {
+        if (key.named == nullptr) return false;
+    }
+    return true;
+}
+static_assert(AllNamed(kKeys) && AllNamed(kKeypadCursorKeys) && AllNamed(kKeypadEnter),
+              "every key of the window's tables is in the table of named keys");
+
+template <typename Table, typename SdlCode>
+std::string Lookup(const Table& table, SdlCode code, bool shift) {
+    for (const auto& key : table) {
+        if (key.sdl != code) continue;
+        if (shift && key.shift_makes_another_key) return {};
+        return key.named->KeyString();
+    }
+    return {};
+}
+
 bool IsKeypad(SDL_Scancode scancode) {
     return scancode >= SDL_SCANCODE_KP_DIVIDE && scancode <= SDL_SCANCODE_KP_PERIOD;
 }
 
-// The keypad gives cursor keys while Num Lock is off, and digits while it is
-// on; Shift swaps the two, as on a PC keyboard.
 std::string KeypadKey(SDL_Scancode scancode, Uint16 modifiers) {
-    if (scancode == SDL_SCANCODE_KP_ENTER) return std::string(1, kEnterChar);
+    if (scancode == SDL_SCANCODE_KP_ENTER) return Lookup(kKeypadEnter, scancode, false);
     const bool num_lock = (modifiers & KMOD_NUM) != 0;
     const bool shift = (modifiers & KMOD_SHIFT) != 0;
     if (num_lock != shift) return {};  // typing digits: they come as text
-    switch (scancode) {
-        case SDL_SCANCODE_KP_8:
-            return ExtendedKey(kUpCode);
-        case SDL_SCANCODE_KP_2:
-            return ExtendedKey(kDownCode);
-        case SDL_SCANCODE_KP_6:
-            return ExtendedKey(kRightCode);
-        case SDL_SCANCODE_KP_4:
-            return ExtendedKey(kLeftCode);
-        case SDL_SCANCODE_KP_7:
-            return ExtendedKey(kHomeCode);
-        case SDL_SCANCODE_KP_1:
-            return ExtendedKey(kEndCode);
-        case SDL_SCANCODE_KP_9:
-            return ExtendedKey(kPgUpCode);
-        case SDL_SCANCODE_KP_3:
-            return ExtendedKey(kPgDnCode);
-        case SDL_SCANCODE_KP_0:
-            return ExtendedKey(kInsCode);
-        case SDL_SCANCODE_KP_PERIOD:
-            return ExtendedKey(kDelCode);
-        default:
-            return {};
-    }
+    return Lookup(kKeypadCursorKeys, scancode, false);
 }
 
 }  // namespace
@@ -61,47 +108,7 @@ std::string KeyStringForKey(SDL_Scancode scancode, SDL_Keycode key, Uint16 modif
     // game knows: drop them rather than pass the plain key on.
     if ((modifiers & (KMOD_CTRL | KMOD_ALT)) != 0) return {};
     if (IsKeypad(scancode)) return KeypadKey(scancode, modifiers);
-    const bool shift = (modifiers & KMOD_SHIFT) != 0;
-    switch (key) {
-        case SDLK_UP:
-            return ExtendedKey(kUpCode);
-        case SDLK_DOWN:
-            return ExtendedKey(kDownCode);
-        case SDLK_RIGHT:
-            return ExtendedKey(kRightCode);
-        case SDLK_LEFT:
-            return ExtendedKey(kLeftCode);
-        case SDLK_HOME:
-            return ExtendedKey(kHomeCode);
-        case SDLK_END:
-            return ExtendedKey(kEndCode);
-        case SDLK_PAGEUP:
-            return ExtendedKey(kPgUpCode);
-        case SDLK_PAGEDOWN:
-            return ExtendedKey(kPgDnCode);
-        case SDLK_INSERT:
-            return ExtendedKey(kInsCode);
-        case SDLK_DELETE:
-            return ExtendedKey(kDelCode);
-        case SDLK_SPACE:
-            return std::string(1, kSpaceChar);
-        case SDLK_ESCAPE:
-            return std::string(1, kEscChar);
-        case SDLK_RETURN:
-            return std::string(1, kEnterChar);
-        case SDLK_BACKSPACE:
-            return std::string(1, kBackspaceChar);
-        // Shift+Tab is the back-tab, another key.
-        case SDLK_TAB:
-            return shift ? std::string{} : std::string(1, kTabChar);
-        default:
-            break;
-    }
-    // F1..F10 are NUL and ';' to 'D'; with Shift they are other keys.
-    if (key >= SDLK_F1 && key <= SDLK_F10 && !shift) {
-        return ExtendedKey(static_cast<char>(kF1Code + (key - SDLK_F1)));
-    }
-    return {};
+    return Lookup(kKeys, key, (modifiers & KMOD_SHIFT) != 0);
 }
 
 std::string KeyStringForText(std::string_view utf8, Uint16 modifiers) {

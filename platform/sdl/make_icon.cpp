@@ -1,4 +1,5 @@
-// Writes the program's icon as an RGBA PNG: make_icon OUT.png SIZE
+#include "platform/sdl/make_icon.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -7,11 +8,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/icon.h"
+namespace chess::sdl {
 
 namespace {
 
-bool WritePng(const char* path, int size, const std::vector<std::uint32_t>& argb) {
+bool WritePng(const char* path, const IconPicture& icon) {
+    const int size = icon.size;
+    const std::vector<std::uint32_t>& argb = icon.pixels;
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) {
         std::fprintf(stderr, "make_icon: cannot write %s: %s\n", path, std::strerror(errno));
@@ -50,7 +53,7 @@ bool WritePng(const char* path, int size, const std::vector<std::uint32_t>& argb
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int MakeIcon(int argc, char** argv, const IconPicture& picture) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: make_icon OUT.png SIZE\n");
         return 2;
@@ -60,5 +63,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_icon: size must be 16..1024, not %s\n", argv[2]);
         return 2;
     }
-    return WritePng(argv[1], size, chess::sdl::KingIcon(size)) ? 0 : 1;
+    return WritePng(argv[1], ScaleIcon(picture, size)) ? 0 : 1;
 }
+
+}  // namespace chess::sdl

@@ -7,6 +7,7 @@
 #include <climits>
 #include <utility>
 
+#include "platform/sdl/display_lost.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/x11_errors.h"
 
@@ -20,22 +21,15 @@ Input SdlKeyboard::PollInput() {
     // Keys that came in together are all played before the picture is
     // shown again: a window that falls behind catches up at once instead of
     // drawing every step on the way.
-    if (!queue_.empty()) return Pop();
+    if (!type_ahead_.empty()) return type_ahead_.TakeWaiting();
     PresentIfChanged();
     RetitleIfChanged();
     WaitForEvents();
-    if (quit_) throw ProgramExit{0};
-    const std::uint64_t now = SDL_GetTicks64();
-    if (const auto press = touch_.Take(now)) Queue(*press);
-    if (queue_.empty()) return typematic_.Take(now);
-    return Pop();
-}
-
-std::optional<std::uint64_t> SdlKeyboard::NextDueMs() const {
-    const auto key = typematic_.NextDueMs();
-    const auto touch = touch_.NextDueMs();
-    if (key && touch) return std::min(*key, *touch);
-    return key ? key : touch;
+    if (quit_) {
+        if (WaylandConnectionLost(window_.sdl_window())) EndForLostDisplay();
+        throw ProgramExit{0};
+    }
+    return type_ahead_.Take(SDL_GetTicks64());
 }
 
 std::optional<PicturePixel> SdlKeyboard::PictureAt(int x, int y) const {
@@ -80,7 +74,7 @@ void SdlKeyboard::RetitleIfChanged() {
 void SdlKeyboard::WaitForEvents() {
     SDL_Event event;
     int got = 0;
-    if (const auto due = NextDueMs()) {
+    if (const auto due = type_ahead_.NextDueMs()) {
         const std::uint64_t now = SDL_GetTicks64();
         const std::uint64_t wait_ms = *due > now ? *due - now : 0;
         got = SDL_WaitEventTimeout(&event,
@@ -124,8 +118,7 @@ void SdlKeyboard::Handle(const SDL_Event& event, std::uint64_t now_ms) {
                     reshow_ = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    typematic_.Stop();
-                    touch_.Stop();
+                    type_ahead_.Stop();
                     break;
                 default:
                     break;
@@ -141,13 +134,11 @@ void SdlKeyboard::Handle(const SDL_Event& event, std::uint64_t now_ms) {
             std::string key;
             if (command == WindowCommand::None)
                 key = KeyStringForKey(keysym.scancode, keysym.sym, keysym.mod);
-            // Every press, modifiers included, takes over the repeat.
-            typematic_.Press(keysym.scancode, key, now_ms);
-            if (!key.empty()) Queue(std::move(key));
+            type_ahead_.Press(keysym.scancode, std::move(key), now_ms);
             break;
         }
         case SDL_KEYUP:
-            typematic_.Release(event.key.keysym.scancode);
+            type_ahead_.Release(event.key.keysym.scancode);
             break;
         case SDL_MOUSEBUTTONDOWN: {
             // SDL's stand-in mouse for a finger: the finger itself counts.
@@ -155,51 +146,37 @@ void SdlKeyboard::Handle(const SDL_Event& event, std::uint64_t now_ms) {
             if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT)
                 break;
             if (const auto at = PictureAt(event.button.x, event.button.y)) {
-                Queue(PointerPress{at->x, at->y, event.button.button == SDL_BUTTON_RIGHT});
+                type_ahead_.Push(
+                    PointerPress{at->x, at->y, event.button.button == SDL_BUTTON_RIGHT});
             }
             break;
         }
         case SDL_FINGERDOWN:
             // SDL's stand-in finger for a mouse: the mouse itself counts.
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            touch_.Down(event.tfinger.fingerId, PictureAtFinger(event.tfinger.x, event.tfinger.y),
-                        now_ms);
+            type_ahead_.TouchDown(event.tfinger.fingerId,
+                                  PictureAtFinger(event.tfinger.x, event.tfinger.y), now_ms);
             break;
         case SDL_FINGERMOTION:
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            touch_.Move(event.tfinger.fingerId, PictureAtFinger(event.tfinger.x, event.tfinger.y));
+            type_ahead_.TouchMove(event.tfinger.fingerId,
+                                  PictureAtFinger(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERUP:
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            if (const auto press = touch_.Up(event.tfinger.fingerId, now_ms)) Queue(*press);
+            type_ahead_.TouchUp(event.tfinger.fingerId, now_ms);
             break;
         case SDL_TEXTINPUT: {
             if (text_from_repeat_) break;
             std::string key =
                 KeyStringForText(event.text.text, static_cast<Uint16>(SDL_GetModState()));
             if (key.empty()) break;
-            typematic_.SetKey(key);
-            Queue(std::move(key));
+            type_ahead_.Text(std::move(key));
             break;
         }
         default:
             break;
     }
-}
-
-void SdlKeyboard::Queue(Input input) {
-    ++type_ahead_.came_in;
-    if (queue_.size() < kBufferKeys) {
-        queue_.push_back(std::move(input));
-    } else {
-        ++type_ahead_.dropped;
-    }
-}
-
-Input SdlKeyboard::Pop() {
-    Input input = std::move(queue_.front());
-    queue_.pop_front();
-    return input;
 }
 
 }  // namespace chess::sdl

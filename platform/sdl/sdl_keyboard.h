@@ -1,18 +1,19 @@
-// The game's keyboard and pointer in the desktop window. Each poll first
-// shows what changed of the picture, then hands out a waiting key or press;
-// with none waiting it sleeps until SDL has an event (or a held key is due
-// to repeat, or a held finger to become a long press), so a game that waits
-// for a key costs no CPU. Mouse buttons and fingers on the picture are
+// The game's keyboard and pointer in the desktop window: SDL's events
+// translated for the type-ahead (platform/type_ahead.h), and the wait for
+// them. Each poll first shows what changed of the picture, then hands out a
+// waiting key or press; with none waiting it sleeps until SDL has an event
+// (or a held key is due to repeat, or a held finger to become a long press),
+// so a game that waits for a key costs no CPU. Mouse buttons and fingers on the picture are
 // presses, in picture pixels; on the bars around it they are dropped.
 // Closing the window, SIGINT and SIGTERM end the program from here with
-// status 0.
+// status 0; the display going away ends it with status 1
+// (platform/sdl/display_lost.h).
 #pragma once
 
 #include <SDL_events.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,16 +24,13 @@
 #include "platform/pointer.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
-#include "platform/touch.h"
-#include "platform/typematic.h"
+#include "platform/type_ahead.h"
 
 namespace chess::sdl {
 
 class SdlKeyboard final : public InputSource {
 public:
-    // Keys a PC's BIOS buffer holds before it drops what is typed ahead. A
-    // press waiting in it takes one place, however many keys it becomes.
-    static constexpr std::size_t kBufferKeys = 15;
+    static constexpr std::size_t kBufferKeys = chess::TypeAhead::kBufferKeys;
 
     SdlKeyboard(Screen& screen, GameWindow& window);
 
@@ -49,32 +47,22 @@ public:
 
     // Keys and presses that came in, and how many of them the full buffer
     // dropped (for benchmarks).
-    struct TypeAhead {
-        std::uint64_t came_in = 0;
-        std::uint64_t dropped = 0;
-    };
-    TypeAhead type_ahead() const { return type_ahead_; }
+    chess::TypeAhead::Counts type_ahead() const { return type_ahead_.counts(); }
 
 private:
     void PresentIfChanged();
     void RetitleIfChanged();
     void WaitForEvents();
-    void Queue(Input input);
-    Input Pop();
     // The picture pixel under window point (x, y), nothing on the bars.
     std::optional<PicturePixel> PictureAt(int x, int y) const;
     std::optional<PicturePixel> PictureAtFinger(float x, float y) const;
-    std::optional<std::uint64_t> NextDueMs() const;
 
     // Read, and told when the window has shown its changes.
     Screen& screen_;
     GameWindow& window_;
-    Typematic typematic_;
-    TouchPresses touch_;
-    std::deque<Input> queue_;
+    chess::TypeAhead type_ahead_;
     TitleSource title_source_;
     std::string shown_title_;
-    TypeAhead type_ahead_;
     bool reshow_ = false;
     bool quit_ = false;
     // Set while the last key press was SDL's own repeat: its text is

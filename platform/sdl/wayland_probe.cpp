@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "platform/sdl/display_lost.h"
+
 #ifdef CHESS_WITH_WAYLAND
+#include <SDL_syswm.h>
 #include <wayland-client.h>
 
 #include <cstdint>
@@ -61,6 +64,24 @@ std::optional<std::string> WaylandUnusable() {
 
 std::optional<std::string> WaylandUnusable() {
     return std::nullopt;  // built without libwayland: SDL finds out for itself
+}
+
+#endif
+
+#ifdef CHESS_WITH_WAYLAND
+
+bool WaylandConnectionLost(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return false;
+    if (info.subsystem != SDL_SYSWM_WAYLAND || info.info.wl.display == nullptr) return false;
+    return wl_display_get_error(info.info.wl.display) != 0;
+}
+
+#else
+
+bool WaylandConnectionLost(SDL_Window* /*window*/) {
+    return false;
 }
 
 #endif

@@ -1,5 +1,7 @@
 #include "platform/sdl/x11_errors.h"
 
+#include "platform/sdl/display_lost.h"
+
 #if defined(CHESS_WITH_X11)
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -94,6 +96,18 @@ void BeforeDestroyingWindow(SDL_Window* window) {
     XPutBackEvent(info.info.x11.display, &unmapped);
 }
 
+namespace {
+
+int EndForBrokenConnection(Display* /*display*/) {
+    EndForLostDisplay();
+}
+
+}  // namespace
+
+void EndWhenXConnectionBreaks() {
+    XSetIOErrorHandler(EndForBrokenConnection);
+}
+
 void QuitWhenX11WindowDestroyed(unsigned long window_id) {
     watched_window = window_id;
     quit_posted = false;
@@ -103,6 +117,7 @@ void QuitWhenX11WindowDestroyed(unsigned long window_id) {
 #else
 
 void TolerateEventsToVanishedWindows() {}
+void EndWhenXConnectionBreaks() {}
 void QuitWhenDestroyed(SDL_Window*) {}
 void QuitWhenX11WindowDestroyed(unsigned long) {}
 bool IsWatchedWindowDestroyed(const SDL_Event&) {

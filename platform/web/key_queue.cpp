@@ -1,6 +1,6 @@
 #include "platform/web/key_queue.h"
 
-#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace chess::web {
@@ -26,58 +26,23 @@ KeyAction KeyQueue::KeyDown(std::string_view key, std::string_view code, unsigne
     std::string key_string = KeyStringForDomKey(key, modifiers);
     const KeyAction action = key_string.empty() ? KeyAction::Ignore : KeyAction::Taken;
     if (repeat) return action;
-    // Every press, modifiers included, takes over the repeat.
-    typematic_.Press(KeyPositionId(code), key_string, now_ms);
-    if (!key_string.empty()) Push(std::move(key_string));
+    Press(KeyPositionId(code), std::move(key_string), now_ms);
     return action;
 }
 
 void KeyQueue::KeyUp(std::string_view code) {
-    typematic_.Release(KeyPositionId(code));
+    Release(KeyPositionId(code));
 }
 
 bool KeyQueue::PressNamed(std::string_view name, std::uint64_t now_ms) {
     std::string key_string = KeyStringForName(name);
     if (key_string.empty()) return false;
-    typematic_.Press(KeyPositionId(ButtonPosition(name)), key_string, now_ms);
-    Push(std::move(key_string));
+    Press(KeyPositionId(ButtonPosition(name)), std::move(key_string), now_ms);
     return true;
 }
 
 void KeyQueue::ReleaseNamed(std::string_view name) {
-    typematic_.Release(KeyPositionId(ButtonPosition(name)));
-}
-
-void KeyQueue::Push(Input input) {
-    if (inputs_.size() < kBufferKeys) inputs_.push_back(std::move(input));
-}
-
-void KeyQueue::TouchDown(std::int64_t finger, std::optional<PicturePixel> at,
-                         std::uint64_t now_ms) {
-    touch_.Down(finger, at, now_ms);
-}
-
-void KeyQueue::TouchMove(std::int64_t finger, std::optional<PicturePixel> at) {
-    touch_.Move(finger, at);
-}
-
-void KeyQueue::TouchUp(std::int64_t finger, std::uint64_t now_ms) {
-    if (const auto press = touch_.Up(finger, now_ms)) Push(*press);
-}
-
-std::optional<std::uint64_t> KeyQueue::NextDueMs() const {
-    const auto key = typematic_.NextDueMs();
-    const auto touch = touch_.NextDueMs();
-    if (key && touch) return std::min(*key, *touch);
-    return key ? key : touch;
-}
-
-Input KeyQueue::Take(std::uint64_t now_ms) {
-    if (const auto press = touch_.Take(now_ms)) Push(*press);
-    if (inputs_.empty()) return typematic_.Take(now_ms);
-    Input input = std::move(inputs_.front());
-    inputs_.pop_front();
-    return input;
+    Release(KeyPositionId(ButtonPosition(name)));
 }
 
 }  // namespace chess::web

@@ -1,19 +1,13 @@
-// The tab's input between the page's events and the game's polls: the keys
-// and presses made ahead, in their order (as many as a PC's BIOS buffer holds
-// keys), and the typematic repeat of the key held down, the same as in the
-// desktop window. Times are milliseconds on the page's clock.
+// The tab's input between the page's events and the game's polls: the page's
+// key events translated for the type-ahead, which keeps the keys and presses
+// made ahead and repeats the held key as in the desktop window. Times are
+// milliseconds on the page's clock.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <optional>
-#include <string>
 #include <string_view>
 
-#include "platform/pointer.h"
-#include "platform/touch.h"
-#include "platform/typematic.h"
+#include "platform/type_ahead.h"
 #include "platform/web/dom_keys.h"
 
 namespace chess::web {
@@ -26,50 +20,22 @@ enum class KeyAction {
     ToggleLook = 3,
 };
 
-class KeyQueue {
+// The page's keys as the type-ahead's presses and releases; the finger and
+// the presses on the canvas go to the type-ahead as they are.
+class KeyQueue final : public TypeAhead {
 public:
-    static constexpr std::size_t kBufferKeys = 15;
-
     // A keydown of the page. `repeat` is the browser's own auto-repeat,
     // which is dropped: the typematic repeats the key instead.
     KeyAction KeyDown(std::string_view key, std::string_view code, unsigned modifiers, bool repeat,
                       std::uint64_t now_ms);
     void KeyUp(std::string_view code);
     // The page lost the focus: no key is known to be down any more.
-    void Blur() {
-        typematic_.Stop();
-        touch_.Stop();
-    }
+    void Blur() { Stop(); }
 
     // An on-screen key went down or up; named as in the table of named keys,
     // or by its one printable character. Returns whether it is a key.
     bool PressNamed(std::string_view name, std::uint64_t now_ms);
     void ReleaseNamed(std::string_view name);
-
-    // A finger on the canvas, at a picture pixel (nothing off the picture):
-    // a tap is a press, a finger held half a second a secondary press, as
-    // on the desktop's touch screens.
-    void TouchDown(std::int64_t finger, std::optional<PicturePixel> at, std::uint64_t now_ms);
-    void TouchMove(std::int64_t finger, std::optional<PicturePixel> at);
-    void TouchUp(std::int64_t finger, std::uint64_t now_ms);
-    void TouchCancel() { touch_.Stop(); }
-
-    // A key string or a press, after those made before it. Dropped when the
-    // buffer is full.
-    void Push(Input input);
-
-    // The next key or press made ahead, else the repeat if one is due, else
-    // the empty key string.
-    Input Take(std::uint64_t now_ms);
-    // When the held key repeats next, or a finger held down becomes a long
-    // press, whichever comes first; nothing while neither may.
-    std::optional<std::uint64_t> NextDueMs() const;
-    bool empty() const { return inputs_.empty(); }
-
-private:
-    std::deque<Input> inputs_;
-    Typematic typematic_;
-    TouchPresses touch_;
 };
 
 }  // namespace chess::web

@@ -36,7 +36,14 @@ x_session_work chessboard-e2e
 x_session_start 1920x1080
 
 if [ "$window_manager" = 1 ]; then
-    openbox >"$work/openbox.log" 2>&1 &
+    # Openbox keeps 40 rows at the bottom free, as a panel would.
+    cat >"$work/openbox.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><bottom>40</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+EOF
+    openbox --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     for _ in $(seq 100); do
         wmctrl -m >/dev/null 2>&1 && break

@@ -103,6 +103,7 @@ done
 x_display=":$(head -n1 "$work/display")"
 DISPLAY=$x_display start_weston chess-x11 "$work/weston-x11.log" --backend=x11-backend.so \
     --use-pixman --width=1280 --height=700 --shell=kiosk-shell.so --debug
+weston_x11_pid=${pids[-1]}
 weston_window=$(DISPLAY=$x_display timeout 10 xdotool search --sync --class '^Weston Compositor$' |
     head -n1) || fail "no Weston window on Xvfb"
 # Weston draws its pointer over the game: it goes to the output's lower
@@ -162,4 +163,29 @@ wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" = 0 ] || fail "SIGTERM ended the program with status $status: $(cat "$work/game.log")"
 echo "ok: Wayland: SIGTERM ends it with status 0"
+
+# 3. The compositor going away under the game, which resumed the journal:
+#    status 1, the game's own line, and the journal still holds every key.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    WAYLAND_DISPLAY=chess-x11 SDL_VIDEODRIVER=wayland "$chessboard" >"$work/game.log" 2>&1 &
+game_pid=$!
+expect_picture resumed
+DISPLAY=$x_display xdotool key --delay 30 KP_Down
+typed="$typed Down"
+expect_picture resumed-and-on
+kill -TERM "$weston_x11_pid"
+status=0
+for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game went on without its compositor"
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" = 1 ] || fail "status $status, not 1, when the compositor went away: $(cat "$work/game.log")"
+grep -qxF "chessboard: the display went away; the game is kept in the journal" "$work/game.log" ||
+    fail "the game said, when the compositor went away: $(cat "$work/game.log")"
+keys=$(grep -v '^#' "$XDG_STATE_HOME/chessboard/game.keys" | tr '\n' ' ' | sed 's/ *$//')
+[ "$keys" = "$typed" ] || fail "the journal holds \"$keys\", not the keys typed: $typed"
+echo "ok: Wayland: the compositor gone, status 1, the journal kept"
 echo "PASS"

@@ -2,8 +2,8 @@
 # Sourced by the window's end-to-end tests (bash): the tools they need, a
 # work folder kept when a check fails, `fail`, one Xvfb of their own, and the
 # ending of what they started (the game in $game_pid, a window manager in
-# $wm_pid, the Xvfb) when the test ends, however it ends. The game is ended
-# with $game_kill_signal (TERM unless the test sets it).
+# $wm_pid, the panel, the Xvfb) when the test ends, however it ends. The game
+# is ended with $game_kill_signal (TERM unless the test sets it).
 
 # Skips (77) without Xvfb; fails without the tools that read the window.
 x_session_require_tools() {
@@ -22,12 +22,14 @@ x_session_require_tools() {
 
 xvfb_pid=""
 wm_pid=""
+panel_pid=""
 game_pid=""
 work=""
 keep_work=0
 x_session_cleanup() {
     if [ -n "$game_pid" ]; then kill "-${game_kill_signal:-TERM}" "$game_pid" 2>/dev/null || true; fi
     if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
+    if [ -n "$panel_pid" ]; then kill "$panel_pid" 2>/dev/null || true; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     [ -n "$work" ] || return 0
@@ -67,6 +69,21 @@ x_session_start() {  # SIZE
     export DISPLAY
     export XDG_STATE_HOME="$work/state"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+    # A panel 40 rows high at the bottom, as most desktops have: the window
+    # opens at the largest whole multiple of the picture that fits the rest
+    # (1280x700 on 1920x1080). A window manager sets the area itself. The
+    # tests' build names the helper; without it the whole screen is usable.
+    if [ -z "${CHESS_X11_PANEL:-}" ]; then
+        echo "note: no panel (CHESS_X11_PANEL names no chess_x11_panel): the whole screen is usable"
+        return 0
+    fi
+    "$CHESS_X11_PANEL" 40 >"$work/panel" 2>&1 &
+    panel_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/panel" ] && break
+        sleep 0.05
+    done
+    [ "$(cat "$work/panel")" = ready ] || fail "the panel helper did not start: $(cat "$work/panel")"
 }
 
 # A HOME and XDG folders of the test's own, for what writes its settings and

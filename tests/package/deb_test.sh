@@ -48,7 +48,7 @@ expected=(
     "-rw-r--r-- ./usr/share/doc/chessboard/copyright"
     "-rw-r--r-- ./usr/share/doc/chessboard/changelog.gz"
 )
-for size in 16 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
     expected+=("-rw-r--r-- ./usr/share/icons/hicolor/${size}x${size}/apps/chessboard.png")
 done
 for entry in "${expected[@]}"; do
