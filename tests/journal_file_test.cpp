@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "control/journal.h"
-#include "platform/journal_file.h"
 #include "journal/journal_reader.h"
+#include "platform/journal_file.h"
 
 namespace chess {
 namespace {
@@ -38,26 +38,9 @@ protected:
         root_ = pattern;
         folder_ = (root_ / "state" / "chessboard").string();
     }
-    // Where the temporary folder's file system is not one a journal is
-    // mapped on (an overlay, say), the tests of the mapping go to /dev/shm
-    // when there is one.
-    void PreferMappedFolder() {
-        bool mapped = false;
-        {
-            auto probe = FileJournal::Open(folder_, {});
-            auto* journal = std::get_if<std::unique_ptr<FileJournal>>(&probe);
-            mapped = journal != nullptr && !(*journal)->Begin("# probe") && (*journal)->mapped();
-        }
-        fs::remove_all(root_);
-        std::error_code error;
-        MakeRoot(mapped || !fs::is_directory("/dev/shm", error) ? fs::temp_directory_path()
-                                                                : fs::path("/dev/shm"));
-    }
-
-    std::unique_ptr<FileJournal> Open(
-        FileJournal::Lines lines = FileJournal::Lines::MappedWhereSafe) {
-        auto opened = FileJournal::Open(
-            folder_, [this](const std::string& line) { said_.push_back(line); }, lines);
+    std::unique_ptr<FileJournal> Open() {
+        auto opened =
+            FileJournal::Open(folder_, [this](const std::string& line) { said_.push_back(line); });
         if (auto* problem = std::get_if<std::string>(&opened)) {
             ADD_FAILURE() << *problem;
             return nullptr;
@@ -80,13 +63,6 @@ protected:
         text << file.rdbuf();
         return text.str();
     }
-    // What an open journal holds: its lines, then only the spaces of the
-    // room it reserves ahead.
-    static std::optional<std::string> Lines(const std::string& path) {
-        std::optional<std::string> text = Contents(path);
-        if (text) text->erase(text->find_last_not_of(' ') + 1);
-        return text;
-    }
     static void Write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
@@ -96,28 +72,7 @@ protected:
     std::vector<std::string> said_;
 };
 
-// The same files whichever way the lines go: through the mapping (where the
-// file system allows it) or one write() each (elsewhere).
-class JournalLinesTest : public JournalFileTest,
-                         public ::testing::WithParamInterface<FileJournal::Lines> {
-protected:
-    void SetUp() override {
-        JournalFileTest::SetUp();
-        if (GetParam() == FileJournal::Lines::MappedWhereSafe) PreferMappedFolder();
-    }
-    std::unique_ptr<FileJournal> Open() { return JournalFileTest::Open(GetParam()); }
-};
-
-INSTANTIATE_TEST_SUITE_P(BothWays, JournalLinesTest,
-                         ::testing::Values(FileJournal::Lines::MappedWhereSafe,
-                                           FileJournal::Lines::OneWriteEach),
-                         [](const ::testing::TestParamInfo<FileJournal::Lines>& way) {
-                             return way.param == FileJournal::Lines::MappedWhereSafe
-                                        ? "Mapped"
-                                        : "OneWriteEach";
-                         });
-
-TEST_P(JournalLinesTest, AGameIsJournalledThenKeptAsTheLastGame) {
+TEST_F(JournalFileTest, AGameIsJournalledThenKeptAsTheLastGame) {
     auto journal = Open();
     ASSERT_TRUE(journal);
     EXPECT_EQ(journal->Name(), File("game.keys"));
@@ -126,7 +81,7 @@ TEST_P(JournalLinesTest, AGameIsJournalledThenKeptAsTheLastGame) {
     journal->Append("Up\n");
     journal->Flush();
     journal->Append("Space\n");
-    EXPECT_EQ(Lines(File("game.keys")), "# head\nUp\nSpace\n") << "every line there at once";
+    EXPECT_EQ(Contents(File("game.keys")), "# head\nUp\nSpace\n") << "every line there at once";
     struct stat info {};
     ASSERT_EQ(stat(folder_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << "the folder made is the user's own";
@@ -138,14 +93,17 @@ TEST_P(JournalLinesTest, AGameIsJournalledThenKeptAsTheLastGame) {
     EXPECT_FALSE(fs::exists(File("game.keys")));
     EXPECT_TRUE(said_.empty());
 
-    // A new game over an unfinished one: the unfinished one is the last game.
+    // A new game over an unfinished one: the unfinished one is kept among
+    // the games, and the last game stays the one that ended.
     ASSERT_EQ(journal->Begin("# head"), std::nullopt);
     journal->Append("F1\n");
     ASSERT_EQ(journal->Begin("# head"), std::nullopt);
-    EXPECT_EQ(Contents(File("last.keys")), "# head\nF1\n");
-    EXPECT_EQ(Lines(File("game.keys")), "# head\n");
-    journal.reset();
-    EXPECT_EQ(Contents(File("game.keys")), "# head\n") << "closed: the room ahead is gone";
+    EXPECT_EQ(Contents(File("last.keys")), "# head\nUp\nSpace\n");
+    const auto kept = FileJournal::KeptGames(folder_);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].text, "# head\nF1\n") << "newest first";
+    EXPECT_EQ(kept[1].text, "# head\nUp\nSpace\n");
+    EXPECT_EQ(Contents(File("game.keys")), "# head\n");
 }
 
 TEST_F(JournalFileTest, OneProgramAtATimeHoldsTheJournal) {
@@ -210,7 +168,7 @@ TEST_F(JournalFileTest, TheFolderFollowsXdgStateHome) {
 
 // Each kind of journal a start can find, and what the start makes of it:
 // the game resumed, the files left, the line said.
-TEST_P(JournalLinesTest, StartingFromEachKindOfJournalFile) {
+TEST_F(JournalFileTest, StartingFromEachKindOfJournalFile) {
     const std::string header = "# chessboard key journal";
     struct Case {
         std::string name;
@@ -259,7 +217,7 @@ TEST_P(JournalLinesTest, StartingFromEachKindOfJournalFile) {
         const JournalStart start = StartJournal(*journal, false, header);
         EXPECT_TRUE(start.journalled);
         EXPECT_EQ(start.resume.size(), c.resumed);
-        EXPECT_EQ(Lines(game), c.game_after);
+        EXPECT_EQ(Contents(game), c.game_after);
         if (c.set_aside) {
             ASSERT_EQ(start.messages.size(), 1u);
             EXPECT_EQ(start.messages[0],
@@ -287,10 +245,10 @@ TEST_F(JournalFileTest, ABadJournalNeverReplacesOneSetAsideBefore) {
     EXPECT_EQ(Contents(File("game.keys.bad")), "first\n");
     EXPECT_EQ(Contents(File("game.keys.bad.2")), "second\n");
     EXPECT_EQ(Contents(File("game.keys.bad.3")), "third\n");
-    EXPECT_EQ(Lines(File("game.keys")), "# h\n");
+    EXPECT_EQ(Contents(File("game.keys")), "# h\n");
 }
 
-TEST_P(JournalLinesTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
+TEST_F(JournalFileTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
     auto journal = Open();
     ASSERT_TRUE(journal);
     ASSERT_EQ(journal->Begin("# h"), std::nullopt);
@@ -309,23 +267,19 @@ TEST_P(JournalLinesTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
     }
     close(full);
     ASSERT_TRUE(swapped);
-    // Lines written through a mapping meet the full disk when the room
-    // ahead runs out, one write() a line at the first.
-    for (std::size_t i = 0; i < FileJournal::kReserveBytes && journal->writing(); ++i)
-        journal->Append("Up\n");
+    journal->Append("Up\n");
     journal->Append("Down\n");
     ExpectStoppedBy(*journal, "No space left on device");
 }
 
-// A program killed mid-game (no close, no sync) leaves every line it wrote,
-// across the room it reserved ahead more than once; the next start resumes
-// them all and the room ahead is not kept.
-TEST_P(JournalLinesTest, AKilledProgramLeavesEveryLineItWrote) {
-    const std::size_t keys = 2 * FileJournal::kReserveBytes / 5 + 7;
+// A program killed mid-game (no close, no sync) leaves every line it wrote;
+// the next start resumes them all.
+TEST_F(JournalFileTest, AKilledProgramLeavesEveryLineItWrote) {
+    const std::size_t keys = 6007;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        auto opened = FileJournal::Open(folder_, nullptr, GetParam());
+        auto opened = FileJournal::Open(folder_, nullptr);
         auto* journal = std::get_if<std::unique_ptr<FileJournal>>(&opened);
         if (journal == nullptr || (*journal)->Begin("# h")) _exit(1);
         for (std::size_t i = 0; i < keys; ++i)
@@ -340,7 +294,7 @@ TEST_P(JournalLinesTest, AKilledProgramLeavesEveryLineItWrote) {
     std::string lines = "# h\n";
     for (std::size_t i = 0; i < keys; ++i)
         lines += i % 2 == 0 ? "Down\n" : "Backspace\n";
-    EXPECT_EQ(Lines(File("game.keys")), lines);
+    EXPECT_EQ(Contents(File("game.keys")), lines);
     auto journal = Open();
     ASSERT_TRUE(journal);
     const JournalStart start = StartJournal(*journal, false, "# h");
@@ -349,26 +303,6 @@ TEST_P(JournalLinesTest, AKilledProgramLeavesEveryLineItWrote) {
     journal->Append("Up\n");
     journal.reset();
     EXPECT_EQ(Contents(File("game.keys")), lines + "Up\n");
-}
-
-// A journal written through a mapping whose file another program cuts
-// short: the game goes on without a journal, said once, and what is left of
-// the file stays as it was left. Any other bus error still ends the program.
-TEST_F(JournalFileTest, AJournalCutShortUnderTheGameStopsIt) {
-    PreferMappedFolder();
-    auto journal = Open();
-    ASSERT_TRUE(journal);
-    ASSERT_EQ(journal->Begin("# h"), std::nullopt);
-    if (!journal->mapped()) GTEST_SKIP() << "lines go one write() each on this file system";
-    journal->Append("Up\n");
-    fs::resize_file(File("game.keys"), 0);
-    journal->Append("Down\n");
-    journal->Append("Left\n");
-    ExpectStoppedBy(*journal, "Input/output error");
-    journal.reset();
-    EXPECT_EQ(fs::file_size(File("game.keys")), 0u);
-
-    EXPECT_DEATH(raise(SIGBUS), "");
 }
 
 }  // namespace

@@ -13,12 +13,12 @@
 #include "control/journal.h"
 #include "control/main_loop.h"
 #include "control/pointer.h"
+#include "journal/journal_reader.h"
+#include "journal/key_script.h"
 #include "platform/input_chain.h"
 #include "platform/journal_store.h"
 #include "platform/scripted_input.h"
 #include "platform/scripted_keyboard.h"
-#include "journal/journal_reader.h"
-#include "journal/key_script.h"
 #include "replay/replay.h"
 #include "tests/game_fixture.h"
 
@@ -34,6 +34,7 @@ public:
     bool can_write = true;
     std::vector<std::string> calls;  // "Begin", "Continue 12", "Flush", "Finish", "SetAside"
     std::string written;             // the journal as it stands
+    std::vector<std::string> kept;   // the games Keep kept
 
     std::string Name() const override { return "mem/game.keys"; }
     Existing Read() override { return {text, problem}; }
@@ -43,6 +44,17 @@ public:
         text.reset();
         problem.reset();
         return "mem/game.keys.bad";
+    }
+    std::optional<std::string> Keep() override {
+        calls.push_back("Keep");
+        if (!can_write) return std::string("mem is read-only");
+        kept.push_back(*text);
+        text.reset();
+        return std::nullopt;
+    }
+    void Drop() override {
+        calls.push_back("Drop");
+        text.reset();
     }
     std::optional<std::string> Begin(std::string_view header) override {
         calls.push_back("Begin");
@@ -287,8 +299,52 @@ TEST(JournalTest, StartingFromEachKindOfJournal) {
          {"Up"},
          {"Continue 28"},
          ""},
-        {"cut header", "# chessb", std::nullopt, false, {}, {"Continue 2"}, ""},
-        {"new game", header + "Up\n", std::nullopt, true, {}, {"Begin"}, ""},
+        {"cut header", "# chessb", std::nullopt, false, {}, {"Continue 8"}, ""},
+        {"old Mac line ends",
+         "# h\rUp\rF10\r",
+         std::nullopt,
+         false,
+         {"Up", "F10"},
+         {"Continue 11"},
+         ""},
+        {"a long cut comment",
+         "# " + std::string(100, 'x'),
+         std::nullopt,
+         false,
+         {},
+         {"Continue 102"},
+         ""},
+        {"a tail as long as a key token",
+         header + "Up\nBackspac",
+         std::nullopt,
+         false,
+         {"Up"},
+         {"Continue 28"},
+         ""},
+        {"a tail longer than any key token",
+         header + "Up\n" + std::string(5000, '\0'),
+         std::nullopt,
+         false,
+         {},
+         {"SetAside", "Begin"},
+         "mem/game.keys: the last 5000 bytes are no key token and were not cut off from one; "
+         "kept as mem/game.keys.bad, a new game starts"},
+        {"new game over one with keys",
+         header + "Up\n",
+         std::nullopt,
+         true,
+         {},
+         {"Keep", "Begin"},
+         ""},
+        {"new game over one of no key", header, std::nullopt, true, {}, {"Drop", "Begin"}, ""},
+        {"new game over a bad one",
+         header + "Banana\n",
+         std::nullopt,
+         true,
+         {},
+         {"SetAside", "Begin"},
+         "mem/game.keys: unknown key token \"Banana\" (token 1, line 2, column 1); kept as "
+         "mem/game.keys.bad, a new game starts"},
         {"unknown token",
          header + "Up\nBanana\nDown\n",
          std::nullopt,
