@@ -22,6 +22,8 @@
 #include "control/main_loop.h"
 #include "control/pointer.h"
 #include "control/window_title.h"
+#include "journal/journal_reader.h"
+#include "journal/key_script.h"
 #include "platform/input_chain.h"
 #include "platform/journal_file.h"
 #include "platform/screen.h"
@@ -30,8 +32,6 @@
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/x11_errors.h"
-#include "journal/journal_reader.h"
-#include "journal/key_script.h"
 
 namespace {
 
@@ -86,6 +86,26 @@ std::unique_ptr<chess::FileJournal> OpenJournal() {
         return nullptr;
     }
     return std::move(std::get<std::unique_ptr<chess::FileJournal>>(opened));
+}
+
+// --games: the kept games, newest first, one line each.
+int ListGames() {
+    const auto folder = chess::FileJournal::DefaultFolder();
+    if (!folder) {
+        Say("no home folder, so no kept games");
+        return 1;
+    }
+    const auto kept = chess::FileJournal::KeptGames(*folder);
+    if (kept.empty()) Say("no games kept in " + *folder + "/games");
+    for (const auto& game : kept) {
+        std::variant<chess::JournalKeys, std::string> read = std::string();
+        if (game.text) read = chess::ReadJournal(*game.text);
+        const auto* keys = std::get_if<chess::JournalKeys>(&read);
+        std::printf("%s\n", chess::KeptGameLine(*folder + "/games/" + game.file,
+                                                keys != nullptr ? &keys->keys : nullptr)
+                                .c_str());
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> script) {
@@ -144,6 +164,7 @@ int main(int argc, char** argv) {
         std::fwrite(chess::kChessboardUsage.data(), 1, chess::kChessboardUsage.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (options.games) return ListGames();
     std::vector<chess::Input> script;
     if (options.keys_file) {
         auto read = ReadScript(*options.keys_file);
