@@ -240,18 +240,23 @@ int FileJournal::MoveToGames(std::string& kept) {
     SetAsideOdd(kGames, true);
     const std::string games = Path(kGames);
     if (mkdir(games.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    const std::string stamp = games + "/" + Stamp();
+    // Named after the newest of the same second, even one pruned since.
+    const std::string stamp = Stamp();
+    std::vector<std::string> names = KeptNames(games);
+    int n = 1;
+    if (!names.empty() && names.back().starts_with(stamp + "-"))
+        n = std::atoi(names.back().c_str() + stamp.size() + 1) + 1;
     int error = EEXIST;
-    for (int n = 1; n <= 999 && error == EEXIST; ++n) {
-        char suffix[16] = {};
+    for (; n <= 999 && error == EEXIST; ++n) {
+        char suffix[24] = {};
         std::snprintf(suffix, sizeof suffix, "-%03d.keys", n);
-        kept = stamp + suffix;
+        kept = games + "/" + stamp + suffix;
         error = MoveWithoutReplacing(Name(), kept);
     }
     if (error != 0) return error;
     SyncFolder(games);
     SyncFolder(folder_);
-    const std::vector<std::string> names = KeptNames(games);
+    names = KeptNames(games);
     for (std::size_t i = 0; i + kKeptGames < names.size(); ++i)
         unlink((games + "/" + names[i]).c_str());
     return 0;

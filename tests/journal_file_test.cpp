@@ -248,6 +248,185 @@ TEST_F(JournalFileTest, ABadJournalNeverReplacesOneSetAsideBefore) {
     EXPECT_EQ(Contents(File("game.keys")), "# h\n");
 }
 
+// A symbolic link at any of the journal's names is never followed nor
+// replaced: it is set aside as NAME.bad, as a link, its target untouched,
+// and said in one line; the journal goes on with a file of its own.
+TEST_F(JournalFileTest, ALinkAtAnyOfTheJournalsNamesIsSetAsideUntouched) {
+    const std::string ended = "# h\nUp\nEsc\nEsc\n";
+    struct Case {
+        std::string name;
+        std::string link;  // the journal's name the link stands at
+        bool dangling;     // the link points nowhere
+        bool new_game;     // the start's
+        std::string said;  // what is said, "F/" for the folder
+    };
+    const Case cases[] = {
+        {"game.keys to a script of the user's", "game.keys", false, false,
+         "F/game.keys: a symbolic link; kept as F/game.keys.bad, a new game starts"},
+        {"game.keys pointing nowhere", "game.keys", true, false,
+         "F/game.keys: a symbolic link; kept as F/game.keys.bad, a new game starts"},
+        {"game.keys, with --new", "game.keys", false, true,
+         "F/game.keys: a symbolic link; kept as F/game.keys.bad, a new game starts"},
+        {"last.keys", "last.keys", false, false,
+         "F/last.keys: a symbolic link; kept as F/last.keys.bad"},
+        {"last.keys pointing nowhere", "last.keys", true, false,
+         "F/last.keys: a symbolic link; kept as F/last.keys.bad"},
+        {"the lock", "lock", false, false, "F/lock: a symbolic link; kept as F/lock.bad"},
+        {"the folder of kept games", "games", false, false,
+         "F/games: a symbolic link; kept as F/games.bad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_ / "state");
+        fs::remove_all(root_ / "mine");
+        said_.clear();
+        fs::create_directories(folder_);
+        fs::create_directories(root_ / "mine" / "games");
+        const std::string mine = (root_ / "mine" / "opening.keys").string();
+        const std::string script = "# my opening\nF2\nDown\n";
+        Write(mine, script);
+        Write((root_ / "mine" / "games" / "old.keys").string(), script);
+        const fs::path target = c.dangling          ? root_ / "mine" / "nowhere"
+                                : c.link == "games" ? root_ / "mine" / "games"
+                                                    : fs::path(mine);
+        fs::create_symlink(target, File(c.link));
+        if (c.link != "last.keys") Write(File("last.keys"), ended);
+
+        auto journal = Open();
+        ASSERT_TRUE(journal);
+        const JournalStart start = StartJournal(*journal, c.new_game, "# h");
+        EXPECT_TRUE(start.journalled);
+        EXPECT_TRUE(start.resume.empty());
+        journal->Append("Esc\n");
+        journal->Append("Esc\n");
+        journal->Finish();
+        journal.reset();
+
+        std::vector<std::string> said = start.messages;
+        said.insert(said.end(), said_.begin(), said_.end());
+        for (std::string& line : said) {
+            for (std::size_t at; (at = line.find(folder_ + "/")) != std::string::npos;)
+                line.replace(at, folder_.size() + 1, "F/");
+        }
+        EXPECT_EQ(said, std::vector<std::string>{c.said});
+        EXPECT_TRUE(fs::is_symlink(File(c.link + ".bad"))) << "set aside as the link";
+        EXPECT_EQ(fs::read_symlink(File(c.link + ".bad")), target);
+        EXPECT_EQ(Contents(mine), script) << "the target is untouched";
+        EXPECT_EQ(fs::exists(root_ / "mine" / "nowhere"), false);
+        EXPECT_EQ(FileJournal::KeptGames((root_ / "mine").string()).size(), 1u)
+            << "nothing is kept in the link's folder";
+        EXPECT_EQ(Contents(File("last.keys")), "# h\nEsc\nEsc\n") << "the game is the last game";
+        EXPECT_FALSE(fs::is_symlink(File("lock")));
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(File("games"))));
+    }
+}
+
+// Every game that ends or makes way for another is kept in games/, one file
+// each; last.keys is the newest that ended by Esc Esc; a game of no key is
+// never kept.
+TEST_F(JournalFileTest, EveryGameWithAKeyIsKept) {
+    const std::string header = "# h";
+    const auto play = [&](FileJournal& journal, bool new_game, std::vector<std::string> keys,
+                          bool finish) {
+        StartJournal(journal, new_game, header);
+        for (const std::string& key : keys)
+            journal.Append(key + "\n");
+        if (finish) journal.Finish();
+    };
+    const auto kept_texts = [&] {
+        std::vector<std::string> texts;
+        for (const auto& game : FileJournal::KeptGames(folder_))
+            texts.push_back(game.text.value_or("(unreadable)"));
+        return texts;
+    };
+    const std::string nine = "# h\nF2\nDown\nDown\nDown\nSpace\nUp\nSpace\nEsc\nEsc\n";
+    struct Case {
+        std::string name;
+        std::function<void(FileJournal&)> run;
+        std::vector<std::string> kept;  // newest first
+        std::optional<std::string> last;
+        std::optional<std::string> game;  // game.keys after
+    };
+    const Case cases[] = {
+        {"a game ended by Esc Esc",
+         [&](FileJournal& j) {
+             play(j, false, {"F2", "Down", "Down", "Down", "Space", "Up", "Space", "Esc", "Esc"},
+                  true);
+         },
+         {nine},
+         nine,
+         std::nullopt},
+        {"--new after a start and a close with no key",
+         [&](FileJournal& j) {
+             play(j, false, {"F2", "Down", "Down", "Down", "Space", "Up", "Space", "Esc", "Esc"},
+                  true);
+             play(j, false, {}, false);
+             play(j, true, {}, false);
+         },
+         {nine},
+         nine,
+         "# h\n"},
+        {"--new over an unfinished game",
+         [&](FileJournal& j) {
+             play(j, false, {"F2", "Down", "Down", "Down", "Space", "Up", "Space", "Esc", "Esc"},
+                  true);
+             play(j, false, {"Up", "Left"}, false);
+             play(j, true, {}, false);
+         },
+         {"# h\nUp\nLeft\n", nine},
+         nine,
+         "# h\n"},
+        {"--keys-file's script played to Esc Esc over an unfinished game",
+         [&](FileJournal& j) {
+             play(j, false, {"Up", "Left"}, false);
+             play(j, true, {"F2", "Esc", "Esc"}, true);
+         },
+         {"# h\nF2\nEsc\nEsc\n", "# h\nUp\nLeft\n"},
+         "# h\nF2\nEsc\nEsc\n",
+         std::nullopt},
+        {"a game resumed, then ended",
+         [&](FileJournal& j) {
+             play(j, false, {"Up"}, false);
+             play(j, false, {"Esc", "Esc"}, true);
+         },
+         {"# h\nUp\nEsc\nEsc\n"},
+         "# h\nUp\nEsc\nEsc\n",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        auto journal = Open();
+        ASSERT_TRUE(journal);
+        c.run(*journal);
+        EXPECT_EQ(kept_texts(), c.kept);
+        EXPECT_EQ(Contents(File("last.keys")), c.last);
+        EXPECT_EQ(Contents(File("game.keys")), c.game);
+        EXPECT_TRUE(said_.empty());
+    }
+}
+
+// The newest kKeptGames are kept, named by the time they ended: sortable,
+// no colons, and apart even within one second.
+TEST_F(JournalFileTest, TheNewestHundredGamesAreKept) {
+    auto journal = Open();
+    ASSERT_TRUE(journal);
+    const std::size_t games = FileJournal::kKeptGames + 5;
+    for (std::size_t i = 0; i < games; ++i) {
+        StartJournal(*journal, true, "# game " + std::to_string(i));
+        journal->Append("Up\n");
+    }
+    StartJournal(*journal, true, "# h");
+    const auto kept = FileJournal::KeptGames(folder_);
+    ASSERT_EQ(kept.size(), FileJournal::kKeptGames);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(kept[i].file);
+        EXPECT_EQ(kept[i].text, "# game " + std::to_string(games - 1 - i) + "\nUp\n");
+        EXPECT_EQ(kept[i].file.find(':'), std::string::npos);
+        EXPECT_EQ(kept[i].file.size(), std::string("2026-12-25T183207Z-001.keys").size());
+    }
+}
+
 TEST_F(JournalFileTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
     auto journal = Open();
     ASSERT_TRUE(journal);

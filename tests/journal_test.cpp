@@ -2,6 +2,7 @@
 // journal read back gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -273,6 +274,51 @@ TEST(JournalTest, TokensOfEveryKeyTheGameCanReadReadBackToTheKey) {
             continue;
         }
         EXPECT_EQ(KeyForToken(token), key) << token;
+    }
+}
+
+// Every cut of a real journal (a program killed after any of its bytes),
+// with each kind of line end, then one key typed: the next start resumes
+// the keys whose line end was written, then the key typed.
+TEST(JournalTest, EveryCutOfAJournalThenAKeyResumesTheKeptKeysAndTheKey) {
+    const std::vector<std::string> tokens = Tokens(kToPromotion);
+    const std::vector<std::string> keys = test::KeysFromScript(kToPromotion);
+    for (const std::string line_end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(line_end));
+        std::string journal = "# chessboard 2.3.4 key journal" + line_end;
+        std::vector<std::size_t> ends;  // where each key's line end starts
+        for (const std::string& token : tokens) {
+            journal += token;
+            ends.push_back(journal.size());
+            journal += line_end;
+        }
+        int failed = 0;
+        for (std::size_t cut = 0; cut <= journal.size() && failed < 3; ++cut) {
+            MemoryStore store;
+            store.text = journal.substr(0, cut);
+            const JournalStart start = StartJournal(store, false, "# h");
+            ScriptedKeyboard typed({"Q"});
+            JournalKeyboard keyboard(typed);
+            keyboard.SetStore(&store);
+            keyboard.Resume(start.resume);
+            while (keyboard.resuming())
+                keyboard.PollKey();
+            keyboard.PollKey();
+
+            MemoryStore next;
+            next.text = store.written;
+            const JournalStart again = StartJournal(next, false, "# h");
+            std::vector<std::string> want(
+                keys.begin(),
+                keys.begin() + (std::lower_bound(ends.begin(), ends.end(), cut) - ends.begin()));
+            const bool resumed = start.messages.empty() && start.resume == want;
+            want.push_back("Q");
+            if (!resumed || !again.messages.empty() || again.resume != want) {
+                ++failed;
+                ADD_FAILURE() << "cut at " << cut << " of " << journal.size() << ": journal "
+                              << testing::PrintToString(store.written);
+            }
+        }
     }
 }
 
