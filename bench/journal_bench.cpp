@@ -134,6 +134,20 @@ public:
     void Finish() override {}
 };
 
+// The floor of a line's cost: the same line appended to a text in memory.
+void BM_JournalWriteFloorInMemory(benchmark::State& st) {
+    Collect collect;
+    int lines = 0;
+    for (auto _ : st) {
+        collect.Append("Left\n");
+        benchmark::DoNotOptimize(collect.text.data());
+        if (++lines == 20000) {
+            collect.text.clear();
+            lines = 0;
+        }
+    }
+}
+
 // The move player, but one game of `keys` keys: it answers its own exit
 // questions with Space instead of Esc, and once it finds nothing left to
 // move it walks the cursor, shows the circles and picks pieces up and drops
@@ -263,6 +277,7 @@ void BM_ResumeFloorGameAlone(benchmark::State& st) {
 BENCHMARK(BM_CursorKeyJournalOff);
 BENCHMARK(BM_CursorKeyJournalOn);
 BENCHMARK(BM_JournalWrite);
+BENCHMARK(BM_JournalWriteFloorInMemory);
 BENCHMARK(BM_JournalWriteAndSync);
 BENCHMARK(BM_Resume)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResumeFloorGameAlone)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
