@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (keys.size > text.size()) Fault("kept more than there is");
     const std::string_view kept = text.substr(0, keys.size);
     const std::size_t line_start = kept.find_last_of("\r\n") + 1;  // npos + 1 == 0
-    if (keys.size > 0 && !IsSpace(text[keys.size - 1]) &&
-        kept.substr(line_start).find('#') == std::string_view::npos)
+    if (keys.size > 0 && !IsSpace(text[keys.size - 1]) && keys.size < text.size() &&
+        !IsSpace(text[keys.size]) && kept.substr(line_start).find('#') == std::string_view::npos)
         Fault("kept up to the middle of a token");
     if (keys.ends_mid_line != (keys.size > 0 && !IsLineEnd(text[keys.size - 1])))
         Fault("a kept text ending mid-line not told so");
