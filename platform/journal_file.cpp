@@ -1,129 +1,27 @@
 #include "platform/journal_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <utility>
 
+#include "platform/state_files.h"
+
 namespace chess {
+
+using namespace state_files;
 
 namespace {
 
-std::string Reason(int error) {
-    return std::strerror(error);
-}
-
 bool IsAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
-}
-
-// mkdir -p, new folders private to the user. Nothing, or why not.
-std::optional<std::string> MakeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return part + ": " + Reason(errno);
-        }
-        if (slash == std::string::npos) break;
-    }
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0) return folder + ": " + Reason(errno);
-    if (!S_ISDIR(info.st_mode)) return folder + ": " + Reason(ENOTDIR);
-    return std::nullopt;
-}
-
-// Writes all of `bytes`: one write() unless the system takes fewer.
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t wrote = write(fd, bytes.data(), bytes.size());
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (wrote == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-    return 0;
-}
-
-// fsync, where the file system can: one that cannot (EINVAL) keeps the
-// file as well as it is able to.
-bool Sync(int fd) {
-    return fsync(fd) == 0 || errno == EINVAL;
-}
-
-void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// A journal's text, read without following a link.
-JournalStore::Existing ReadFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0 && errno == ENOENT) return {};
-    if (fd < 0) return {std::nullopt, errno == ELOOP ? "a symbolic link" : Reason(errno)};
-    JournalStore::Existing existing;
-    struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        existing.problem = Reason(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        existing.problem = "not a regular file";
-    } else if (static_cast<std::uintmax_t>(info.st_size) > FileJournal::kMaxBytes) {
-        existing.problem = "too large for a journal (" + std::to_string(info.st_size) + " bytes)";
-    } else {
-        std::string text(static_cast<std::size_t>(info.st_size), '\0');
-        std::size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = read(fd, text.data() + got, text.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) existing.problem = Reason(errno);
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        text.resize(got);
-        if (!existing.problem) existing.text = std::move(text);
-    }
-    close(fd);
-    return existing;
-}
-
-// Moves `from` to `to` unless something (a link included) is there. 0, or
-// the error. A link is moved as the link.
-int MoveWithoutReplacing(const std::string& from, const std::string& to) {
-    if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
-        if (unlink(from.c_str()) == 0) return 0;
-        const int error = errno;
-        unlink(to.c_str());
-        return error;
-    }
-    if (errno == EEXIST || errno == ENOENT) return errno;
-    // No hard links here (or a folder): rename what does not exist yet.
-    struct stat info {};
-    if (lstat(to.c_str(), &info) == 0) return EEXIST;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-// Moves `from` to `base`, or the first of `base`.2, .3, ... that is free.
-std::optional<std::string> MoveAside(const std::string& from, const std::string& base) {
-    for (int n = 1; n <= 1000; ++n) {
-        const std::string to = base + (n == 1 ? "" : "." + std::to_string(n));
-        const int error = MoveWithoutReplacing(from, to);
-        if (error == 0) return to;
-        if (error != EEXIST) return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 // The time now, as a kept game is named: 2026-12-25T183207Z.
@@ -134,24 +32,6 @@ std::string Stamp() {
     char text[32] = {};
     std::strftime(text, sizeof text, "%Y-%m-%dT%H%M%SZ", &utc);
     return text;
-}
-
-// The kept games' names in `games`, oldest first.
-std::vector<std::string> KeptNames(const std::string& games) {
-    std::vector<std::string> names;
-    const int fd = open(games.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* const dir = fd < 0 ? nullptr : fdopendir(fd);
-    if (dir == nullptr) {
-        if (fd >= 0) close(fd);
-        return names;
-    }
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() > 5 && name.ends_with(".keys") && name[0] != '.') names.emplace_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace
@@ -191,9 +71,9 @@ std::variant<std::unique_ptr<FileJournal>, std::string> FileJournal::Open(const 
 std::vector<FileJournal::KeptGame> FileJournal::KeptGames(const std::string& folder) {
     const std::string games = folder + "/" + std::string(kGames);
     std::vector<KeptGame> kept;
-    const std::vector<std::string> names = KeptNames(games);
+    const std::vector<std::string> names = KeysFiles(games);
     for (auto name = names.rbegin(); name != names.rend(); ++name)
-        kept.push_back({*name, ReadFile(games + "/" + *name).text});
+        kept.push_back({*name, ReadFile(games + "/" + *name, kMaxBytes).text});
     return kept;
 }
 
@@ -242,7 +122,7 @@ int FileJournal::MoveToGames(std::string& kept) {
     if (mkdir(games.c_str(), 0700) != 0 && errno != EEXIST) return errno;
     // Named after the newest of the same second, even one pruned since.
     const std::string stamp = Stamp();
-    std::vector<std::string> names = KeptNames(games);
+    std::vector<std::string> names = KeysFiles(games);
     int n = 1;
     if (!names.empty() && names.back().starts_with(stamp + "-"))
         n = std::atoi(names.back().c_str() + stamp.size() + 1) + 1;
@@ -256,14 +136,14 @@ int FileJournal::MoveToGames(std::string& kept) {
     if (error != 0) return error;
     SyncFolder(games);
     SyncFolder(folder_);
-    names = KeptNames(games);
+    names = KeysFiles(games);
     for (std::size_t i = 0; i + kKeptGames < names.size(); ++i)
         unlink((games + "/" + names[i]).c_str());
     return 0;
 }
 
 JournalStore::Existing FileJournal::Read() {
-    return ReadFile(Name());
+    return ReadFile(Name(), kMaxBytes);
 }
 
 std::optional<std::string> FileJournal::SetAside() {
@@ -283,8 +163,7 @@ std::optional<std::string> FileJournal::Keep() {
 
 void FileJournal::Drop() {
     CloseFile();
-    struct stat info {};
-    if (lstat(Name().c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(Name().c_str());
+    unlink(Name().c_str());  // a link goes as a link
 }
 
 std::optional<std::string> FileJournal::Begin(std::string_view header) {
@@ -348,21 +227,18 @@ void FileJournal::Finish() {
     Flush();
     if (fd_ < 0) return;
     CloseFile();
-    const Existing text = ReadFile(Name());
     std::string kept;
     if (const int error = MoveToGames(kept); error != 0) {
         if (say_) say_("cannot keep " + Name() + " in " + Path(kGames) + ": " + Reason(error));
         return;
     }
-    // The last game: a copy of the kept one, put in place in one rename.
+    // The last game: the kept file under a second name, put in place in one
+    // rename.
     SetAsideOdd(kLast, false);
     const std::string last = Path(kLast);
     const std::string fresh = last + ".new";
     unlink(fresh.c_str());
-    const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    int error = fd < 0 ? errno : text.text ? WriteAll(fd, *text.text) : EIO;
-    if (fd >= 0 && error == 0 && !Sync(fd)) error = errno;
-    if (fd >= 0) close(fd);
+    int error = linkat(AT_FDCWD, kept.c_str(), AT_FDCWD, fresh.c_str(), 0) == 0 ? 0 : errno;
     if (error == 0 && rename(fresh.c_str(), last.c_str()) != 0) error = errno;
     if (error != 0) {
         unlink(fresh.c_str());
