@@ -22,8 +22,6 @@
 #include "control/main_loop.h"
 #include "control/pointer.h"
 #include "control/window_title.h"
-#include "journal/journal_reader.h"
-#include "journal/key_script.h"
 #include "platform/input_chain.h"
 #include "platform/journal_file.h"
 #include "platform/screen.h"
@@ -32,6 +30,8 @@
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/x11_errors.h"
+#include "journal/journal_reader.h"
+#include "journal/key_script.h"
 
 namespace {
 
