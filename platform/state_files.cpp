@@ -99,7 +99,8 @@ int MoveWithoutReplacing(const std::string& from, const std::string& to) {
 
 std::optional<std::string> MoveAside(const std::string& from, const std::string& base) {
     for (int n = 1; n <= 1000; ++n) {
-        const std::string to = base + (n == 1 ? "" : "." + std::to_string(n));
+        std::string to = base;
+        if (n > 1) to += '.' + std::to_string(n);
         const int error = MoveWithoutReplacing(from, to);
         if (error == 0) return to;
         if (error != EEXIST) return std::nullopt;
