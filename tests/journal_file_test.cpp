@@ -191,6 +191,12 @@ TEST_F(JournalFileTest, StartingFromEachKindOfJournalFile) {
         {"the room ahead left by a killed program", text(whole + std::string(5000, ' ')), 4, whole,
          false, ""},
         {"blank lines after the last key", text(whole + "\n \n\n"), 4, whole, false, ""},
+        // The next key starts a line of its own, not the end of a comment.
+        {"cut inside the header", text("# chessb"), 0, "# chessb\n", false, ""},
+        {"old Mac line ends", text("# h\rDown\rUp\r"), 2, "# h\rDown\rUp\r", false, ""},
+        {"a last token, then spaces", text(whole + "Up  "), 5, whole + "Up\n", false, ""},
+        {"5,000 NULs with no white space", text(whole + std::string(5000, '\0')), 0, header + "\n",
+         true, ": the last 5000 bytes are no key token and were not cut off from one; kept as "},
         {"unknown token", text(whole + "Rochade\nUp\n"), 0, header + "\n", true,
          ": unknown key token \"Rochade\" (token 5, line 6, column 1); kept as "},
         {"binary garbage", text(binary), 0, header + "\n", true,
