@@ -119,6 +119,26 @@ chess::NarratingKeyboard::Say Speech(bool speak) {
 #endif
 }
 
+// --games: the kept games, newest first, one line each.
+int ListGames() {
+    const auto folder = chess::FileJournal::DefaultFolder();
+    if (!folder) {
+        Say("no home folder, so no kept games");
+        return 1;
+    }
+    const auto kept = chess::FileJournal::KeptGames(*folder);
+    if (kept.empty()) Say("no games kept in " + *folder + "/games");
+    for (const auto& game : kept) {
+        std::variant<chess::JournalKeys, std::string> read = std::string();
+        if (game.text) read = chess::ReadJournal(*game.text);
+        const auto* keys = std::get_if<chess::JournalKeys>(&read);
+        std::printf("%s\n", chess::KeptGameLine(*folder + "/games/" + game.file,
+                                                keys != nullptr ? &keys->keys : nullptr)
+                                .c_str());
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> script) {
     // The journal first: what it has to say comes before the window.
     std::unique_ptr<chess::FileJournal> journal = OpenJournal();
@@ -188,6 +208,7 @@ int main(int argc, char** argv) {
         std::fwrite(chess::kChessboardUsage.data(), 1, chess::kChessboardUsage.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (options.games) return ListGames();
     std::vector<chess::Input> script;
     if (options.keys_file) {
         auto read = ReadScript(*options.keys_file);

@@ -15,9 +15,9 @@
 #include "control/commands.h"
 #include "control/journal.h"
 #include "control/main_loop.h"
+#include "journal/journal_reader.h"
 #include "platform/journal_file.h"
 #include "platform/scripted_keyboard.h"
-#include "journal/journal_reader.h"
 #include "tests/support/move_player.h"
 
 namespace {
@@ -89,9 +89,8 @@ void BM_CursorKeyJournalOn(benchmark::State& st) {
     CursorKeys(st, keyboard, game);
 }
 
-// The journal's own part of a key: one line, in games of 20,000 keys (a
-// journal as long as the benchmark's millions of lines would outgrow its
-// mapping and go on with one write() a line).
+// The journal's own part of a key: one line (one write()), in games of
+// 20,000 keys.
 void BM_JournalWrite(benchmark::State& st) {
     Folder folder;
     auto journal = folder.Open();
@@ -106,7 +105,6 @@ void BM_JournalWrite(benchmark::State& st) {
             st.ResumeTiming();
         }
     }
-    st.counters["mapped"] = journal->mapped() ? 1 : 0;
 }
 
 // A put-down's: the line, then fsync.
@@ -127,12 +125,28 @@ public:
     std::string Name() const override { return "collected"; }
     Existing Read() override { return {}; }
     std::optional<std::string> SetAside() override { return std::nullopt; }
+    std::optional<std::string> Keep() override { return std::nullopt; }
+    void Drop() override {}
     std::optional<std::string> Begin(std::string_view) override { return std::nullopt; }
     std::optional<std::string> Continue(std::size_t) override { return std::nullopt; }
     void Append(std::string_view line) override { text += line; }
     void Flush() override {}
     void Finish() override {}
 };
+
+// The floor of a line's cost: the same line appended to a text in memory.
+void BM_JournalWriteFloorInMemory(benchmark::State& st) {
+    Collect collect;
+    int lines = 0;
+    for (auto _ : st) {
+        collect.Append("Left\n");
+        benchmark::DoNotOptimize(collect.text.data());
+        if (++lines == 20000) {
+            collect.text.clear();
+            lines = 0;
+        }
+    }
+}
 
 // The move player, but one game of `keys` keys: it answers its own exit
 // questions with Space instead of Esc, and once it finds nothing left to
@@ -263,6 +277,7 @@ void BM_ResumeFloorGameAlone(benchmark::State& st) {
 BENCHMARK(BM_CursorKeyJournalOff);
 BENCHMARK(BM_CursorKeyJournalOn);
 BENCHMARK(BM_JournalWrite);
+BENCHMARK(BM_JournalWriteFloorInMemory);
 BENCHMARK(BM_JournalWriteAndSync);
 BENCHMARK(BM_Resume)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResumeFloorGameAlone)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,57 @@
 #include "control/chessboard_options.h"
 
+#include "control/game.h"
+#include "control/main_loop.h"
+#include "platform/scripted_keyboard.h"
+
 namespace chess {
+
+namespace {
+
+// 2026-12-25T183207Z-001.keys ended at 2026-12-25 18:32:07 UTC.
+std::string EndTime(std::string_view file) {
+    const auto digits = [file](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (i >= file.size() || file[i] < '0' || file[i] > '9') return false;
+        }
+        return true;
+    };
+    if (file.size() < 18 || !digits(0, 4) || file[4] != '-' || !digits(5, 2) || file[7] != '-' ||
+        !digits(8, 2) || file[10] != 'T' || !digits(11, 6) || file[17] != 'Z') {
+        return "(unknown time)";
+    }
+    std::string time(file.substr(0, 10));
+    time += ' ';
+    time += file.substr(11, 2);
+    time += ':';
+    time += file.substr(13, 2);
+    time += ':';
+    time += file.substr(15, 2);
+    return time + " UTC";
+}
+
+}  // namespace
+
+std::string KeptGameLine(std::string_view file, const std::vector<std::string>* keys) {
+    const std::size_t slash = file.rfind('/');
+    std::string line = std::string(file) + "  ";
+    line += EndTime(slash == std::string_view::npos ? file : file.substr(slash + 1)) + "  ";
+    if (keys == nullptr) return line + "not a journal";
+    // The keys played headless: cheap, and the only way to know the turn.
+    Screen screen;
+    ScriptedKeyboard keyboard(*keys);
+    Game game(screen, keyboard);
+    try {
+        MainLoop(game);
+    } catch (const KeysExhausted&) {
+    } catch (const ProgramExit&) {
+    }
+    line += std::to_string(keys->size()) + (keys->size() == 1 ? " key  " : " keys  ");
+    line += game.state.SideToMove == WhiteCode ? "White" : "Black";
+    line += " to move";
+    if (game.phase == Phase::Exited) line += ", ended";
+    return line;
+}
 
 std::variant<ChessboardOptions, std::string> ParseChessboardArgs(
     const std::vector<std::string>& args) {
@@ -15,6 +66,9 @@ std::variant<ChessboardOptions, std::string> ParseChessboardArgs(
         } else if (arg == "--speak") {
             if (options.speak) return std::string("--speak given twice");
             options.speak = true;
+        } else if (arg == "--games") {
+            if (options.games) return std::string("--games given twice");
+            options.games = true;
         } else if (arg == "--keys-file") {
             if (options.keys_file) return std::string("--keys-file given twice");
             if (i + 1 >= args.size()) return std::string("--keys-file needs a FILE");
@@ -26,7 +80,10 @@ std::variant<ChessboardOptions, std::string> ParseChessboardArgs(
             return "unknown argument \"" + arg + "\"";
         }
     }
-    if (options.help) return ChessboardOptions{true, false, std::nullopt};
+    if (options.help) return ChessboardOptions{true, false, std::nullopt, false};
+    if (options.games && (options.new_game || options.keys_file)) {
+        return std::string("--games lists the kept games and takes no other option");
+    }
     if (options.keys_file && options.keys_file->empty()) {
         return std::string("--keys-file needs a FILE");
     }

@@ -14,24 +14,34 @@ struct ChessboardOptions {
     bool new_game = false;                 // --new (also implied by --keys-file)
     std::optional<std::string> keys_file;  // --keys-file FILE ("-": standard input)
     bool speak = false;                    // --speak
+    bool games = false;                    // --games: list the kept games and exit
 };
 
 inline constexpr std::string_view kChessboardUsage =
     "usage: chessboard [--new] [--keys-file FILE] [--speak]\n"
+    "       chessboard --games\n"
     "\n"
     "Two players, one keyboard: arrow keys move the cursor, Space picks a piece\n"
     "up and puts it down, F1 turns the board, F2 shows the moves, Esc Esc leaves.\n"
     "Every key is kept in $XDG_STATE_HOME/chessboard/game.keys (by default\n"
     "~/.local/state/chessboard/): a game closed before Esc Esc goes on where it\n"
-    "was at the next start. A game left by Esc Esc is kept as last.keys.\n"
+    "was at the next start. Every game left by Esc Esc, --new or --keys-file is\n"
+    "kept in games/ there (the newest 100); the last one left by Esc Esc is also\n"
+    "last.keys.\n"
     "\n"
-    "  --new             start a new game; the unfinished one becomes last.keys\n"
+    "  --new             start a new game; the unfinished one is kept in games/\n"
     "  --keys-file FILE  start a new game by playing the keys in FILE (key tokens\n"
     "                    as chessboard-replay reads them; - for standard input),\n"
-    "                    then go on live\n"
+    "                    then go on live; the unfinished one is kept in games/\n"
+    "  --games           list the kept games, newest first, and exit\n"
     "  --speak           say every key's effect aloud through speech-dispatcher,\n"
     "                    for playing without seeing the board\n"
     "  --help            show this help and exit\n";
+
+// One line of --games for a kept game: its file (a path), when it ended
+// (read from the file's name), its keys and whose move it is after them; `keys` null
+// for a file that cannot be read as a journal.
+std::string KeptGameLine(std::string_view file, const std::vector<std::string>* keys);
 
 // The options, or a one-line message saying what is wrong. `args` excludes
 // the program name.

@@ -14,12 +14,16 @@ namespace chess {
 
 // A journal's text, read back: the keys of every token, and how many bytes
 // to keep when going on writing it. A last token the text does not end
-// after (no white space follows it) was cut off mid-write and is dropped;
-// white space after the end of the last line is not kept.
+// after (no white space follows it) was cut off mid-write and is dropped,
+// if it is no longer than a key token can be (a longer one, outside a
+// comment, makes the journal a bad one); white space after the end of the
+// last line is not kept. `\n`, `\r` and `\r\n` each end a line.
 // A journal holds keys only: a press token in one is refused.
 struct JournalKeys {
     std::vector<std::string> keys;
     std::size_t size = 0;
+    // The kept bytes end inside a line: a line end goes before the next key.
+    bool ends_mid_line = false;
 };
 std::variant<JournalKeys, std::string> ReadJournal(std::string_view text);
 
@@ -31,9 +35,10 @@ struct JournalStart {
     bool journalled = false;  // false: this game is not journalled
 };
 
-// Opens the store for a game. `new_game`: do not resume; the journal there is
-// becomes the last game. A journal that cannot be resumed is set aside and
-// named in a message, and a new game starts.
+// Opens the store for a game. `new_game`: do not resume; the journal there
+// is makes way for a new game (kept among the games when it holds a key,
+// dropped when it holds none). A journal that cannot be resumed is set
+// aside and named in a message, and a new game starts.
 JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header);
 
 }  // namespace chess

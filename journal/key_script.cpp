@@ -139,8 +139,11 @@ KeyScriptReader::Status KeyScriptReader::Next() {
             return Status::End;
         }
         const char c = buffer_.get()[pos_++];
-        if (c == '\n') {
-            ++line_;
+        // A line ends at \n, \r or \r\n.
+        const bool after_cr = after_cr_;
+        after_cr_ = c == '\r';
+        if (c == '\n' || c == '\r') {
+            if (!(c == '\n' && after_cr)) ++line_;
             column_ = 0;
             in_comment_ = false;
             if (token_length_ > 0) return FinishToken(start_line, start_column);

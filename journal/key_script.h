@@ -1,7 +1,7 @@
 // Key scripts: white-space separated key tokens, `#` comments to the end of
-// a line, each token naming the key string one keyboard poll returns.
-// Scripts are read a piece at a time, so a script of any length takes the
-// same memory.
+// a line (a line ends at \n, \r or \r\n), each token naming the key string
+// one keyboard poll returns. Scripts are read a piece at a time, so a script
+// of any length takes the same memory.
 #pragma once
 
 #include <cstddef>
@@ -130,6 +130,7 @@ private:
     std::size_t end_ = 0;
     std::optional<Status> done_;
     bool in_comment_ = false;
+    bool after_cr_ = false;  // the byte read last was \r
     // Counted wide: a script of billions of bytes on one line is still read.
     std::int64_t line_ = 1;
     std::int64_t column_ = 0;  // of the byte read last

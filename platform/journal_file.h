@@ -1,12 +1,13 @@
 // The key journal as files in a folder of their own, by default
 // $XDG_STATE_HOME/chessboard (~/.local/state/chessboard):
-//   game.keys      the game in progress, fsync'ed when asked; on the usual
-//                  local file systems written through a shared mapping of
-//                  room reserved ahead (spaces), so a key costs no system
-//                  call, and trimmed to its lines when it is closed
-//   last.keys      the last game that ended by Esc Esc (or was left by --new)
+//   game.keys      the game in progress: one write() a line, fsync'ed when asked
+//   games/         every game kept, one file each, named by the time it ended
+//                  (2026-12-25T183207Z-001.keys), the newest kKeptGames of them
+//   last.keys      the last game that ended by Esc Esc
 //   game.keys.bad  a journal that could not be resumed (.bad.2, ... beside it)
 //   lock           held (flock) by the program that owns the journal
+// None of these is followed where it is a symbolic link: a link is set aside
+// as NAME.bad, its target untouched, and said.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/journal_store.h"
 
@@ -28,6 +30,7 @@ public:
     // Files larger than this are not taken for a journal (10,000 keys are
     // about 40 KB).
     static constexpr std::size_t kMaxBytes = 64u << 20;
+    static constexpr std::size_t kKeptGames = 100;
 
     // $XDG_STATE_HOME/chessboard, or ~/.local/state/chessboard; nothing when
     // there is no home folder to put it in.
@@ -36,11 +39,16 @@ public:
     // The journal in `folder`, made (with its parents) as needed, with the
     // folder's lock taken. Or why not: the folder cannot be made or written,
     // or another program holds the lock.
-    // How lines go to the file: through a mapping where the file system
-    // allows it safely (else one write() each), or one write() each.
-    enum class Lines { MappedWhereSafe, OneWriteEach };
-    static std::variant<std::unique_ptr<FileJournal>, std::string> Open(
-        const std::string& folder, Say say, Lines lines = Lines::MappedWhereSafe);
+    static std::variant<std::unique_ptr<FileJournal>, std::string> Open(const std::string& folder,
+                                                                        Say say);
+
+    // The kept games in `folder`, newest first: each file's name in games/
+    // and its text (nothing for one that cannot be read as a journal).
+    struct KeptGame {
+        std::string file;
+        std::optional<std::string> text;
+    };
+    static std::vector<KeptGame> KeptGames(const std::string& folder);
 
     FileJournal(const FileJournal&) = delete;
     FileJournal& operator=(const FileJournal&) = delete;
@@ -49,6 +57,8 @@ public:
     std::string Name() const override { return Path(kGame); }
     Existing Read() override;
     std::optional<std::string> SetAside() override;
+    std::optional<std::string> Keep() override;
+    void Drop() override;
     std::optional<std::string> Begin(std::string_view header) override;
     std::optional<std::string> Continue(std::size_t size) override;
     void Append(std::string_view line) override;
@@ -57,41 +67,27 @@ public:
 
     // Whether lines still go to the file (false after a failure said).
     bool writing() const { return fd_ >= 0; }
-    // Whether lines go through the mapping rather than one write() each.
-    bool mapped() const { return map_ != nullptr; }
-
-    // The room reserved ahead at a time, and the most the mapping holds;
-    // a journal that outgrows it goes on with one write() a line.
-    static constexpr std::size_t kReserveBytes = 16u << 10;
-    static constexpr std::size_t kMapBytes = kMaxBytes;
 
     static constexpr std::string_view kGame = "game.keys";
+    static constexpr std::string_view kGames = "games";
     static constexpr std::string_view kLast = "last.keys";
     static constexpr std::string_view kBad = "game.keys.bad";
     static constexpr std::string_view kLock = "lock";
 
 private:
-    FileJournal(std::string folder, int lock_fd, Say say, Lines lines);
+    FileJournal(std::string folder, int lock_fd, Say say);
     std::string Path(std::string_view name) const;
-    void SyncFolder();
     void Fail(const std::string& what, int error);
     void CloseFile();
-    // Writes through a mapping from here on, where the file system allows it
-    // safely; otherwise (or when it fails) lines go on as one write() each.
-    void Map(std::size_t used);
-    // Makes the room reserved ahead reach at least `end`. 0, or the error.
-    int Reserve(std::size_t end);
-    // Ends the mapping and trims the file to its lines; false if it could not.
-    bool Unmap();
+    // Moves the journal into games/; 0 or the error.
+    int MoveToGames(std::string& kept);
+    // Sets aside what stands at `name` unless it is a plain file (or, with
+    // `folder`, a folder).
+    void SetAsideOdd(std::string_view name, bool folder);
 
     std::string folder_;
     int lock_fd_ = -1;
     int fd_ = -1;
-    char* map_ = nullptr;       // the mapping of the file, kMapBytes long
-    std::size_t used_ = 0;      // bytes of lines in it
-    std::size_t reserved_ = 0;  // the file's size: lines, then spaces
-    std::size_t synced_ = 0;    // lines up to here are durable
-    Lines lines_ = Lines::MappedWhereSafe;
     Say say_;
 };
 

@@ -11,6 +11,8 @@ namespace chess {
 
 // Where a journal lives. Only one game at a time writes it. A store that
 // fails to write says so once, in its own way, and then drops what follows.
+// What goes where (resumed, kept, set aside, dropped) is decided by the
+// start (journal/journal_reader.h); the store only carries it out.
 class JournalStore {
 public:
     struct Existing {
@@ -28,8 +30,14 @@ public:
     // The journal is not fit to resume: it is kept aside, never deleted.
     // The name it is kept under, or nothing when it could not be moved.
     virtual std::optional<std::string> SetAside() = 0;
-    // A fresh journal that starts with `header`; whatever journal there was
-    // becomes the last game (last.keys). Nothing, or why none can be written.
+    // The journal holds an unfinished game that makes way for another: it
+    // goes among the kept games (not the last game). Nothing, or why not
+    // (the journal then stays where it is).
+    virtual std::optional<std::string> Keep() = 0;
+    // The journal holds no key: it goes, with nothing kept of it.
+    virtual void Drop() = 0;
+    // A fresh journal that starts with `header`. A journal still there is
+    // kept first, as Keep does. Nothing, or why none can be written.
     virtual std::optional<std::string> Begin(std::string_view header) = 0;
     // Goes on writing the journal that was read, keeping its first `size`
     // bytes (what follows is a cut token). Nothing, or why it cannot be.
@@ -38,8 +46,8 @@ public:
     virtual void Append(std::string_view line) = 0;
     // Makes everything appended so far durable.
     virtual void Flush() = 0;
-    // The game ended: the journal becomes the last game, and the next start
-    // is a new game.
+    // The game ended by Esc Esc: the journal goes among the kept games and
+    // becomes the last game, and the next start is a new game.
     virtual void Finish() = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/chessboard_options.h"
+#include "platform/keys.h"
 
 namespace chess {
 namespace {
@@ -28,6 +29,7 @@ TEST(ChessboardOptionsTest, AcceptedCommandLines) {
         {{"--new", "--keys-file", "a.keys"}, false, true, "a.keys"},
         // --help wins over everything else that is well formed.
         {{"--new", "--help"}, true, false, std::nullopt},
+        {{"--games"}, false, false, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseChessboardArgs(c.args);
@@ -37,6 +39,7 @@ TEST(ChessboardOptionsTest, AcceptedCommandLines) {
         EXPECT_EQ(options.help, c.help) << testing::PrintToString(c.args);
         EXPECT_EQ(options.new_game, c.new_game) << testing::PrintToString(c.args);
         EXPECT_EQ(options.keys_file, c.keys_file) << testing::PrintToString(c.args);
+        EXPECT_EQ(options.games, c.args == std::vector<std::string>{"--games"});
     }
 }
 
@@ -53,6 +56,9 @@ TEST(ChessboardOptionsTest, RejectedCommandLinesSayWhyOnOneLine) {
         {{"--keys-file="}, "--keys-file needs a FILE"},
         {{"--keys-file", "a", "--keys-file", "b"}, "--keys-file given twice"},
         {{"--new", "--new"}, "--new given twice"},
+        {{"--games", "--games"}, "--games given twice"},
+        {{"--games", "--new"}, "--games lists the kept games and takes no other option"},
+        {{"--keys-file", "a", "--games"}, "--games lists the kept games and takes no other option"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseChessboardArgs(c.args);
@@ -73,9 +79,41 @@ TEST(ChessboardOptionsTest, SpeakTurnsSpeechOnOnce) {
 
 TEST(ChessboardOptionsTest, UsageNamesEveryOption) {
     for (const char* option :
-         {"--new", "--keys-file FILE", "--speak", "--help", "last.keys", "game.keys"}) {
+         {"--new", "--keys-file FILE", "--games", "--speak", "--help", "last.keys", "game.keys",
+          "games/"}) {
         EXPECT_NE(kChessboardUsage.find(option), std::string_view::npos) << option;
     }
+}
+
+// A line of --games: the time is read from the kept file's name, the turn
+// from the keys played.
+TEST(ChessboardOptionsTest, AKeptGameIsOneLine) {
+    // White's first move: the pawn of column 5 two rows up.
+    const std::string down = ExtendedKey(kDownCode);
+    const std::string up = ExtendedKey(kUpCode);
+    const std::string left = ExtendedKey(kLeftCode);
+    const std::vector<std::string> one_move = {down, down, down, left, left,
+                                               left, " ",  up,   up,   " "};
+    const std::vector<std::string> esc_esc = {"\x1b", "\x1b"};
+    const std::vector<std::string> none;
+    struct Case {
+        std::string file;
+        const std::vector<std::string>* keys;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"/s/games/2026-12-25T183207Z-001.keys", &one_move,
+         "/s/games/2026-12-25T183207Z-001.keys  2026-12-25 18:32:07 UTC  10 keys  Black to move"},
+        {"2026-01-02T030405Z-002.keys", &esc_esc,
+         "2026-01-02T030405Z-002.keys  2026-01-02 03:04:05 UTC  2 keys  White to move, ended"},
+        {"2026-01-02T030405Z-003.keys", &none,
+         "2026-01-02T030405Z-003.keys  2026-01-02 03:04:05 UTC  0 keys  White to move"},
+        {"mine.keys", nullptr, "mine.keys  (unknown time)  not a journal"},
+        {"2026-01-02T03:04:05Z.keys", &none,
+         "2026-01-02T03:04:05Z.keys  (unknown time)  0 keys  White to move"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeptGameLine(c.file, c.keys), c.line);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "control/journal.h"
-#include "platform/journal_file.h"
 #include "journal/journal_reader.h"
+#include "platform/journal_file.h"
 
 namespace chess {
 namespace {
@@ -38,26 +38,9 @@ protected:
         root_ = pattern;
         folder_ = (root_ / "state" / "chessboard").string();
     }
-    // Where the temporary folder's file system is not one a journal is
-    // mapped on (an overlay, say), the tests of the mapping go to /dev/shm
-    // when there is one.
-    void PreferMappedFolder() {
-        bool mapped = false;
-        {
-            auto probe = FileJournal::Open(folder_, {});
-            auto* journal = std::get_if<std::unique_ptr<FileJournal>>(&probe);
-            mapped = journal != nullptr && !(*journal)->Begin("# probe") && (*journal)->mapped();
-        }
-        fs::remove_all(root_);
-        std::error_code error;
-        MakeRoot(mapped || !fs::is_directory("/dev/shm", error) ? fs::temp_directory_path()
-                                                                : fs::path("/dev/shm"));
-    }
-
-    std::unique_ptr<FileJournal> Open(
-        FileJournal::Lines lines = FileJournal::Lines::MappedWhereSafe) {
-        auto opened = FileJournal::Open(
-            folder_, [this](const std::string& line) { said_.push_back(line); }, lines);
+    std::unique_ptr<FileJournal> Open() {
+        auto opened =
+            FileJournal::Open(folder_, [this](const std::string& line) { said_.push_back(line); });
         if (auto* problem = std::get_if<std::string>(&opened)) {
             ADD_FAILURE() << *problem;
             return nullptr;
@@ -80,13 +63,6 @@ protected:
         text << file.rdbuf();
         return text.str();
     }
-    // What an open journal holds: its lines, then only the spaces of the
-    // room it reserves ahead.
-    static std::optional<std::string> Lines(const std::string& path) {
-        std::optional<std::string> text = Contents(path);
-        if (text) text->erase(text->find_last_not_of(' ') + 1);
-        return text;
-    }
     static void Write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
@@ -96,28 +72,7 @@ protected:
     std::vector<std::string> said_;
 };
 
-// The same files whichever way the lines go: through the mapping (where the
-// file system allows it) or one write() each (elsewhere).
-class JournalLinesTest : public JournalFileTest,
-                         public ::testing::WithParamInterface<FileJournal::Lines> {
-protected:
-    void SetUp() override {
-        JournalFileTest::SetUp();
-        if (GetParam() == FileJournal::Lines::MappedWhereSafe) PreferMappedFolder();
-    }
-    std::unique_ptr<FileJournal> Open() { return JournalFileTest::Open(GetParam()); }
-};
-
-INSTANTIATE_TEST_SUITE_P(BothWays, JournalLinesTest,
-                         ::testing::Values(FileJournal::Lines::MappedWhereSafe,
-                                           FileJournal::Lines::OneWriteEach),
-                         [](const ::testing::TestParamInfo<FileJournal::Lines>& way) {
-                             return way.param == FileJournal::Lines::MappedWhereSafe
-                                        ? "Mapped"
-                                        : "OneWriteEach";
-                         });
-
-TEST_P(JournalLinesTest, AGameIsJournalledThenKeptAsTheLastGame) {
+TEST_F(JournalFileTest, AGameIsJournalledThenKeptAsTheLastGame) {
     auto journal = Open();
     ASSERT_TRUE(journal);
     EXPECT_EQ(journal->Name(), File("game.keys"));
@@ -126,7 +81,7 @@ TEST_P(JournalLinesTest, AGameIsJournalledThenKeptAsTheLastGame) {
     journal->Append("Up\n");
     journal->Flush();
     journal->Append("Space\n");
-    EXPECT_EQ(Lines(File("game.keys")), "# head\nUp\nSpace\n") << "every line there at once";
+    EXPECT_EQ(Contents(File("game.keys")), "# head\nUp\nSpace\n") << "every line there at once";
     struct stat info {};
     ASSERT_EQ(stat(folder_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << "the folder made is the user's own";
@@ -138,14 +93,17 @@ TEST_P(JournalLinesTest, AGameIsJournalledThenKeptAsTheLastGame) {
     EXPECT_FALSE(fs::exists(File("game.keys")));
     EXPECT_TRUE(said_.empty());
 
-    // A new game over an unfinished one: the unfinished one is the last game.
+    // A new game over an unfinished one: the unfinished one is kept among
+    // the games, and the last game stays the one that ended.
     ASSERT_EQ(journal->Begin("# head"), std::nullopt);
     journal->Append("F1\n");
     ASSERT_EQ(journal->Begin("# head"), std::nullopt);
-    EXPECT_EQ(Contents(File("last.keys")), "# head\nF1\n");
-    EXPECT_EQ(Lines(File("game.keys")), "# head\n");
-    journal.reset();
-    EXPECT_EQ(Contents(File("game.keys")), "# head\n") << "closed: the room ahead is gone";
+    EXPECT_EQ(Contents(File("last.keys")), "# head\nUp\nSpace\n");
+    const auto kept = FileJournal::KeptGames(folder_);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].text, "# head\nF1\n") << "newest first";
+    EXPECT_EQ(kept[1].text, "# head\nUp\nSpace\n");
+    EXPECT_EQ(Contents(File("game.keys")), "# head\n");
 }
 
 TEST_F(JournalFileTest, OneProgramAtATimeHoldsTheJournal) {
@@ -210,7 +168,7 @@ TEST_F(JournalFileTest, TheFolderFollowsXdgStateHome) {
 
 // Each kind of journal a start can find, and what the start makes of it:
 // the game resumed, the files left, the line said.
-TEST_P(JournalLinesTest, StartingFromEachKindOfJournalFile) {
+TEST_F(JournalFileTest, StartingFromEachKindOfJournalFile) {
     const std::string header = "# chessboard key journal";
     struct Case {
         std::string name;
@@ -233,6 +191,12 @@ TEST_P(JournalLinesTest, StartingFromEachKindOfJournalFile) {
         {"the room ahead left by a killed program", text(whole + std::string(5000, ' ')), 4, whole,
          false, ""},
         {"blank lines after the last key", text(whole + "\n \n\n"), 4, whole, false, ""},
+        // The next key starts a line of its own, not the end of a comment.
+        {"cut inside the header", text("# chessb"), 0, "# chessb\n", false, ""},
+        {"old Mac line ends", text("# h\rDown\rUp\r"), 2, "# h\rDown\rUp\r", false, ""},
+        {"a last token, then spaces", text(whole + "Up  "), 5, whole + "Up\n", false, ""},
+        {"5,000 NULs with no white space", text(whole + std::string(5000, '\0')), 0, header + "\n",
+         true, ": the last 5000 bytes are no key token and were not cut off from one; kept as "},
         {"unknown token", text(whole + "Rochade\nUp\n"), 0, header + "\n", true,
          ": unknown key token \"Rochade\" (token 5, line 6, column 1); kept as "},
         {"binary garbage", text(binary), 0, header + "\n", true,
@@ -259,7 +223,7 @@ TEST_P(JournalLinesTest, StartingFromEachKindOfJournalFile) {
         const JournalStart start = StartJournal(*journal, false, header);
         EXPECT_TRUE(start.journalled);
         EXPECT_EQ(start.resume.size(), c.resumed);
-        EXPECT_EQ(Lines(game), c.game_after);
+        EXPECT_EQ(Contents(game), c.game_after);
         if (c.set_aside) {
             ASSERT_EQ(start.messages.size(), 1u);
             EXPECT_EQ(start.messages[0],
@@ -287,10 +251,189 @@ TEST_F(JournalFileTest, ABadJournalNeverReplacesOneSetAsideBefore) {
     EXPECT_EQ(Contents(File("game.keys.bad")), "first\n");
     EXPECT_EQ(Contents(File("game.keys.bad.2")), "second\n");
     EXPECT_EQ(Contents(File("game.keys.bad.3")), "third\n");
-    EXPECT_EQ(Lines(File("game.keys")), "# h\n");
+    EXPECT_EQ(Contents(File("game.keys")), "# h\n");
 }
 
-TEST_P(JournalLinesTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
+// A symbolic link at any of the journal's names is never followed nor
+// replaced: it is set aside as NAME.bad, as a link, its target untouched,
+// and said in one line; the journal goes on with a file of its own.
+TEST_F(JournalFileTest, ALinkAtAnyOfTheJournalsNamesIsSetAsideUntouched) {
+    const std::string ended = "# h\nUp\nEsc\nEsc\n";
+    struct Case {
+        std::string name;
+        std::string link;  // the journal's name the link stands at
+        bool dangling;     // the link points nowhere
+        bool new_game;     // the start's
+        std::string said;  // what is said, "F/" for the folder
+    };
+    const Case cases[] = {
+        {"game.keys to a script of the user's", "game.keys", false, false,
+         "F/game.keys: a symbolic link; kept as F/game.keys.bad, a new game starts"},
+        {"game.keys pointing nowhere", "game.keys", true, false,
+         "F/game.keys: a symbolic link; kept as F/game.keys.bad, a new game starts"},
+        {"game.keys, with --new", "game.keys", false, true,
+         "F/game.keys: a symbolic link; kept as F/game.keys.bad, a new game starts"},
+        {"last.keys", "last.keys", false, false,
+         "F/last.keys: a symbolic link; kept as F/last.keys.bad"},
+        {"last.keys pointing nowhere", "last.keys", true, false,
+         "F/last.keys: a symbolic link; kept as F/last.keys.bad"},
+        {"the lock", "lock", false, false, "F/lock: a symbolic link; kept as F/lock.bad"},
+        {"the folder of kept games", "games", false, false,
+         "F/games: a symbolic link; kept as F/games.bad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_ / "state");
+        fs::remove_all(root_ / "mine");
+        said_.clear();
+        fs::create_directories(folder_);
+        fs::create_directories(root_ / "mine" / "games");
+        const std::string mine = (root_ / "mine" / "opening.keys").string();
+        const std::string script = "# my opening\nF2\nDown\n";
+        Write(mine, script);
+        Write((root_ / "mine" / "games" / "old.keys").string(), script);
+        const fs::path target = c.dangling          ? root_ / "mine" / "nowhere"
+                                : c.link == "games" ? root_ / "mine" / "games"
+                                                    : fs::path(mine);
+        fs::create_symlink(target, File(c.link));
+        if (c.link != "last.keys") Write(File("last.keys"), ended);
+
+        auto journal = Open();
+        ASSERT_TRUE(journal);
+        const JournalStart start = StartJournal(*journal, c.new_game, "# h");
+        EXPECT_TRUE(start.journalled);
+        EXPECT_TRUE(start.resume.empty());
+        journal->Append("Esc\n");
+        journal->Append("Esc\n");
+        journal->Finish();
+        journal.reset();
+
+        std::vector<std::string> said = start.messages;
+        said.insert(said.end(), said_.begin(), said_.end());
+        for (std::string& line : said) {
+            for (std::size_t at; (at = line.find(folder_ + "/")) != std::string::npos;)
+                line.replace(at, folder_.size() + 1, "F/");
+        }
+        EXPECT_EQ(said, std::vector<std::string>{c.said});
+        EXPECT_TRUE(fs::is_symlink(File(c.link + ".bad"))) << "set aside as the link";
+        EXPECT_EQ(fs::read_symlink(File(c.link + ".bad")), target);
+        EXPECT_EQ(Contents(mine), script) << "the target is untouched";
+        EXPECT_EQ(fs::exists(root_ / "mine" / "nowhere"), false);
+        EXPECT_EQ(FileJournal::KeptGames((root_ / "mine").string()).size(), 1u)
+            << "nothing is kept in the link's folder";
+        EXPECT_EQ(Contents(File("last.keys")), "# h\nEsc\nEsc\n") << "the game is the last game";
+        EXPECT_FALSE(fs::is_symlink(File("lock")));
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(File("games"))));
+    }
+}
+
+// Every game that ends or makes way for another is kept in games/, one file
+// each; last.keys is the newest that ended by Esc Esc; a game of no key is
+// never kept.
+TEST_F(JournalFileTest, EveryGameWithAKeyIsKept) {
+    const std::string header = "# h";
+    const auto play = [&](FileJournal& journal, bool new_game, std::vector<std::string> keys,
+                          bool finish) {
+        StartJournal(journal, new_game, header);
+        for (const std::string& key : keys)
+            journal.Append(key + "\n");
+        if (finish) journal.Finish();
+    };
+    const auto kept_texts = [&] {
+        std::vector<std::string> texts;
+        for (const auto& game : FileJournal::KeptGames(folder_))
+            texts.push_back(game.text.value_or("(unreadable)"));
+        return texts;
+    };
+    const std::string nine = "# h\nF2\nDown\nDown\nDown\nSpace\nUp\nSpace\nEsc\nEsc\n";
+    struct Case {
+        std::string name;
+        std::function<void(FileJournal&)> run;
+        std::vector<std::string> kept;  // newest first
+        std::optional<std::string> last;
+        std::optional<std::string> game;  // game.keys after
+    };
+    const Case cases[] = {
+        {"a game ended by Esc Esc",
+         [&](FileJournal& j) {
+             play(j, false, {"F2", "Down", "Down", "Down", "Space", "Up", "Space", "Esc", "Esc"},
+                  true);
+         },
+         {nine},
+         nine,
+         std::nullopt},
+        {"--new after a start and a close with no key",
+         [&](FileJournal& j) {
+             play(j, false, {"F2", "Down", "Down", "Down", "Space", "Up", "Space", "Esc", "Esc"},
+                  true);
+             play(j, false, {}, false);
+             play(j, true, {}, false);
+         },
+         {nine},
+         nine,
+         "# h\n"},
+        {"--new over an unfinished game",
+         [&](FileJournal& j) {
+             play(j, false, {"F2", "Down", "Down", "Down", "Space", "Up", "Space", "Esc", "Esc"},
+                  true);
+             play(j, false, {"Up", "Left"}, false);
+             play(j, true, {}, false);
+         },
+         {"# h\nUp\nLeft\n", nine},
+         nine,
+         "# h\n"},
+        {"--keys-file's script played to Esc Esc over an unfinished game",
+         [&](FileJournal& j) {
+             play(j, false, {"Up", "Left"}, false);
+             play(j, true, {"F2", "Esc", "Esc"}, true);
+         },
+         {"# h\nF2\nEsc\nEsc\n", "# h\nUp\nLeft\n"},
+         "# h\nF2\nEsc\nEsc\n",
+         std::nullopt},
+        {"a game resumed, then ended",
+         [&](FileJournal& j) {
+             play(j, false, {"Up"}, false);
+             play(j, false, {"Esc", "Esc"}, true);
+         },
+         {"# h\nUp\nEsc\nEsc\n"},
+         "# h\nUp\nEsc\nEsc\n",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        auto journal = Open();
+        ASSERT_TRUE(journal);
+        c.run(*journal);
+        EXPECT_EQ(kept_texts(), c.kept);
+        EXPECT_EQ(Contents(File("last.keys")), c.last);
+        EXPECT_EQ(Contents(File("game.keys")), c.game);
+        EXPECT_TRUE(said_.empty());
+    }
+}
+
+// The newest kKeptGames are kept, named by the time they ended: sortable,
+// no colons, and apart even within one second.
+TEST_F(JournalFileTest, TheNewestHundredGamesAreKept) {
+    auto journal = Open();
+    ASSERT_TRUE(journal);
+    const std::size_t games = FileJournal::kKeptGames + 5;
+    for (std::size_t i = 0; i < games; ++i) {
+        StartJournal(*journal, true, "# game " + std::to_string(i));
+        journal->Append("Up\n");
+    }
+    StartJournal(*journal, true, "# h");
+    const auto kept = FileJournal::KeptGames(folder_);
+    ASSERT_EQ(kept.size(), FileJournal::kKeptGames);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(kept[i].file);
+        EXPECT_EQ(kept[i].text, "# game " + std::to_string(games - 1 - i) + "\nUp\n");
+        EXPECT_EQ(kept[i].file.find(':'), std::string::npos);
+        EXPECT_EQ(kept[i].file.size(), std::string("2026-12-25T183207Z-001.keys").size());
+    }
+}
+
+TEST_F(JournalFileTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
     auto journal = Open();
     ASSERT_TRUE(journal);
     ASSERT_EQ(journal->Begin("# h"), std::nullopt);
@@ -309,23 +452,19 @@ TEST_P(JournalLinesTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
     }
     close(full);
     ASSERT_TRUE(swapped);
-    // Lines written through a mapping meet the full disk when the room
-    // ahead runs out, one write() a line at the first.
-    for (std::size_t i = 0; i < FileJournal::kReserveBytes && journal->writing(); ++i)
-        journal->Append("Up\n");
+    journal->Append("Up\n");
     journal->Append("Down\n");
     ExpectStoppedBy(*journal, "No space left on device");
 }
 
-// A program killed mid-game (no close, no sync) leaves every line it wrote,
-// across the room it reserved ahead more than once; the next start resumes
-// them all and the room ahead is not kept.
-TEST_P(JournalLinesTest, AKilledProgramLeavesEveryLineItWrote) {
-    const std::size_t keys = 2 * FileJournal::kReserveBytes / 5 + 7;
+// A program killed mid-game (no close, no sync) leaves every line it wrote;
+// the next start resumes them all.
+TEST_F(JournalFileTest, AKilledProgramLeavesEveryLineItWrote) {
+    const std::size_t keys = 6007;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        auto opened = FileJournal::Open(folder_, nullptr, GetParam());
+        auto opened = FileJournal::Open(folder_, nullptr);
         auto* journal = std::get_if<std::unique_ptr<FileJournal>>(&opened);
         if (journal == nullptr || (*journal)->Begin("# h")) _exit(1);
         for (std::size_t i = 0; i < keys; ++i)
@@ -340,7 +479,7 @@ TEST_P(JournalLinesTest, AKilledProgramLeavesEveryLineItWrote) {
     std::string lines = "# h\n";
     for (std::size_t i = 0; i < keys; ++i)
         lines += i % 2 == 0 ? "Down\n" : "Backspace\n";
-    EXPECT_EQ(Lines(File("game.keys")), lines);
+    EXPECT_EQ(Contents(File("game.keys")), lines);
     auto journal = Open();
     ASSERT_TRUE(journal);
     const JournalStart start = StartJournal(*journal, false, "# h");
@@ -349,26 +488,6 @@ TEST_P(JournalLinesTest, AKilledProgramLeavesEveryLineItWrote) {
     journal->Append("Up\n");
     journal.reset();
     EXPECT_EQ(Contents(File("game.keys")), lines + "Up\n");
-}
-
-// A journal written through a mapping whose file another program cuts
-// short: the game goes on without a journal, said once, and what is left of
-// the file stays as it was left. Any other bus error still ends the program.
-TEST_F(JournalFileTest, AJournalCutShortUnderTheGameStopsIt) {
-    PreferMappedFolder();
-    auto journal = Open();
-    ASSERT_TRUE(journal);
-    ASSERT_EQ(journal->Begin("# h"), std::nullopt);
-    if (!journal->mapped()) GTEST_SKIP() << "lines go one write() each on this file system";
-    journal->Append("Up\n");
-    fs::resize_file(File("game.keys"), 0);
-    journal->Append("Down\n");
-    journal->Append("Left\n");
-    ExpectStoppedBy(*journal, "Input/output error");
-    journal.reset();
-    EXPECT_EQ(fs::file_size(File("game.keys")), 0u);
-
-    EXPECT_DEATH(raise(SIGBUS), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // journal read back gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@ public:
     bool can_write = true;
     std::vector<std::string> calls;  // "Begin", "Continue 12", "Flush", "Finish", "SetAside"
     std::string written;             // the journal as it stands
+    std::vector<std::string> kept;   // the games Keep kept
 
     std::string Name() const override { return "mem/game.keys"; }
     Existing Read() override { return {text, problem}; }
@@ -43,6 +45,17 @@ public:
         text.reset();
         problem.reset();
         return "mem/game.keys.bad";
+    }
+    std::optional<std::string> Keep() override {
+        calls.push_back("Keep");
+        if (!can_write) return std::string("mem is read-only");
+        kept.push_back(*text);
+        text.reset();
+        return std::nullopt;
+    }
+    void Drop() override {
+        calls.push_back("Drop");
+        text.reset();
     }
     std::optional<std::string> Begin(std::string_view header) override {
         calls.push_back("Begin");
@@ -259,6 +272,51 @@ TEST(JournalTest, TokensOfEveryKeyTheGameCanReadReadBackToTheKey) {
     }
 }
 
+// Every cut of a real journal (a program killed after any of its bytes),
+// with each kind of line end, then one key typed: the next start resumes
+// the keys whose line end was written, then the key typed.
+TEST(JournalTest, EveryCutOfAJournalThenAKeyResumesTheKeptKeysAndTheKey) {
+    const std::vector<std::string> tokens = Tokens(kToPromotion);
+    const std::vector<std::string> keys = test::KeysFromScript(kToPromotion);
+    for (const std::string line_end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(line_end));
+        std::string journal = "# chessboard 2.3.4 key journal" + line_end;
+        std::vector<std::size_t> ends;  // where each key's line end starts
+        for (const std::string& token : tokens) {
+            journal += token;
+            ends.push_back(journal.size());
+            journal += line_end;
+        }
+        int failed = 0;
+        for (std::size_t cut = 0; cut <= journal.size() && failed < 3; ++cut) {
+            MemoryStore store;
+            store.text = journal.substr(0, cut);
+            const JournalStart start = StartJournal(store, false, "# h");
+            ScriptedKeyboard typed({"Q"});
+            JournalKeyboard keyboard(typed);
+            keyboard.SetStore(&store);
+            keyboard.Resume(start.resume);
+            while (keyboard.resuming())
+                keyboard.PollKey();
+            keyboard.PollKey();
+
+            MemoryStore next;
+            next.text = store.written;
+            const JournalStart again = StartJournal(next, false, "# h");
+            std::vector<std::string> want(
+                keys.begin(),
+                keys.begin() + (std::lower_bound(ends.begin(), ends.end(), cut) - ends.begin()));
+            const bool resumed = start.messages.empty() && start.resume == want;
+            want.push_back("Q");
+            if (!resumed || !again.messages.empty() || again.resume != want) {
+                ++failed;
+                ADD_FAILURE() << "cut at " << cut << " of " << journal.size() << ": journal "
+                              << testing::PrintToString(store.written);
+            }
+        }
+    }
+}
+
 TEST(JournalTest, StartingFromEachKindOfJournal) {
     struct Case {
         std::string name;
@@ -282,8 +340,52 @@ TEST(JournalTest, StartingFromEachKindOfJournal) {
          {"Up"},
          {"Continue 28"},
          ""},
-        {"cut header", "# chessb", std::nullopt, false, {}, {"Continue 2"}, ""},
-        {"new game", header + "Up\n", std::nullopt, true, {}, {"Begin"}, ""},
+        {"cut header", "# chessb", std::nullopt, false, {}, {"Continue 8"}, ""},
+        {"old Mac line ends",
+         "# h\rUp\rF10\r",
+         std::nullopt,
+         false,
+         {"Up", "F10"},
+         {"Continue 11"},
+         ""},
+        {"a long cut comment",
+         "# " + std::string(100, 'x'),
+         std::nullopt,
+         false,
+         {},
+         {"Continue 102"},
+         ""},
+        {"a tail as long as a key token",
+         header + "Up\nBackspac",
+         std::nullopt,
+         false,
+         {"Up"},
+         {"Continue 28"},
+         ""},
+        {"a tail longer than any key token",
+         header + "Up\n" + std::string(5000, '\0'),
+         std::nullopt,
+         false,
+         {},
+         {"SetAside", "Begin"},
+         "mem/game.keys: the last 5000 bytes are no key token and were not cut off from one; "
+         "kept as mem/game.keys.bad, a new game starts"},
+        {"new game over one with keys",
+         header + "Up\n",
+         std::nullopt,
+         true,
+         {},
+         {"Keep", "Begin"},
+         ""},
+        {"new game over one of no key", header, std::nullopt, true, {}, {"Drop", "Begin"}, ""},
+        {"new game over a bad one",
+         header + "Banana\n",
+         std::nullopt,
+         true,
+         {},
+         {"SetAside", "Begin"},
+         "mem/game.keys: unknown key token \"Banana\" (token 1, line 2, column 1); kept as "
+         "mem/game.keys.bad, a new game starts"},
         {"unknown token",
          header + "Up\nBanana\nDown\n",
          std::nullopt,

@@ -17,6 +17,13 @@ std::optional<std::string> StorageJournal::SetAside() {
     return std::string(kJournalBad);
 }
 
+std::optional<std::string> StorageJournal::Keep() {
+    const std::optional<std::string> text = storage_.Get(kJournalGame);
+    if (text && !storage_.Set(kJournalLast, *text)) return "the browser's storage does not take it";
+    storage_.Remove(kJournalGame);
+    return std::nullopt;
+}
+
 std::optional<std::string> StorageJournal::Begin(std::string_view header) {
     if (const std::optional<std::string> before = storage_.Get(kJournalGame)) {
         storage_.Set(kJournalLast, *before);

@@ -33,6 +33,8 @@ public:
     std::string Name() const override { return std::string(kJournalGame); }
     Existing Read() override;
     std::optional<std::string> SetAside() override;
+    std::optional<std::string> Keep() override;
+    void Drop() override { storage_.Remove(kJournalGame); }
     std::optional<std::string> Begin(std::string_view header) override;
     std::optional<std::string> Continue(std::size_t size) override;
     void Append(std::string_view line) override;

@@ -3,8 +3,9 @@
 # xdotool, the window ended in every way (SIGKILL at random moments in each
 # wait of the game, the close button, SIGTERM) and started again: each time
 # the window must show, pixel for pixel, what chessboard-replay draws for
-# every key typed so far. Then Esc Esc, last.keys, --new, --keys-file, a
-# second program, a bad journal and a folder that cannot be written.
+# every key typed so far. Then Esc Esc, last.keys and the kept games, --new,
+# --keys-file, a second program, a bad journal and a folder that cannot be
+# written.
 #
 # Usage: journal_e2e.sh CHESSBOARD CHESSBOARD_REPLAY [X11_CLOSE] [SEED]
 # Exit status 77 (skipped) only where Xvfb is not installed.
@@ -219,21 +220,32 @@ start_game
 typed=""
 expect_picture new-game-after-esc-esc ""
 
-# 6. --new: the unfinished game becomes last.keys.
+# The newest of the kept games.
+newest_kept() {
+    find "$journal/games" -name '*.keys' | sort | tail -n1
+}
+cmp -s "$(newest_kept)" "$journal/last.keys" || fail "the game that ended is not the newest kept"
+
+# 6. --new: the unfinished game goes among the kept games; last.keys stays
+#    the game that ended.
 type_keys Down Down
 expect_picture before-new
 kill_game KILL
 start_game --new
 expect_picture new-game ""
-[ "$(journal_keys "$journal/last.keys")" = "Down Down" ] || fail "--new did not keep the game before"
-echo "ok: --new keeps the unfinished game as last.keys"
+[ "$(journal_keys "$(newest_kept)")" = "Down Down" ] || fail "--new did not keep the game before"
+[ "$(journal_keys "$journal/last.keys")" = "$ended" ] || fail "--new replaced last.keys"
+echo "ok: --new keeps the unfinished game among the kept games"
 
-# 7. --keys-file plays a script, then goes on live, journalled.
+# 7. --keys-file plays a script, then goes on live, journalled; the
+#    unfinished game goes among the kept games first.
+type_keys Up Left
 kill_game KILL
 printf '# a position\nF2 Down Down Down\nSpace Up\n' >"$work/position.keys"
 start_game --keys-file "$work/position.keys"
 typed=" F2 Down Down Down Space Up"
 expect_picture keys-file
+[ "$(journal_keys "$(newest_kept)")" = "Up Left" ] || fail "--keys-file did not keep the game before"
 type_keys Up Space
 expect_picture keys-file-then-live
 kill_game KILL

@@ -1,7 +1,9 @@
 // libFuzzer entry: the input is a key journal as a crash may leave it. It is
 // read back as a start does; what the reader makes of it must hold together
-// (a cut last token dropped, nothing else lost), and a journal it accepts is
-// resumed through the journal's keyboard with every check of every cycle.
+// (a cut last token dropped, nothing else lost, a key typed next not lost),
+// and a journal it accepts is resumed through the journal's keyboard with
+// every check of every cycle.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +12,9 @@
 #include <variant>
 
 #include "control/journal.h"
-#include "platform/scripted_keyboard.h"
 #include "journal/journal_reader.h"
 #include "journal/key_script.h"
+#include "platform/scripted_keyboard.h"
 #include "tests/support/checked_game.h"
 
 namespace {
@@ -24,6 +26,10 @@ namespace {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r';
 }
 
 // Feeds resumed keys, then ends the game as a script running out does.
@@ -52,20 +58,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto& keys = std::get<chess::JournalKeys>(read);
     if (keys.size > text.size()) Fault("kept more than there is");
-    if (keys.size > 0 && !IsSpace(text[keys.size - 1])) Fault("kept up to the middle of a token");
+    const std::string_view kept = text.substr(0, keys.size);
+    const std::size_t line_start = kept.find_last_of("\r\n") + 1;  // npos + 1 == 0
+    if (keys.size > 0 && !IsSpace(text[keys.size - 1]) && keys.size < text.size() &&
+        !IsSpace(text[keys.size]) && kept.substr(line_start).find('#') == std::string_view::npos)
+        Fault("kept up to the middle of a token");
+    if (keys.ends_mid_line != (keys.size > 0 && !IsLineEnd(text[keys.size - 1])))
+        Fault("a kept text ending mid-line not told so");
     const bool cut = !text.empty() && !IsSpace(text.back());
     if (!cut) {
         // Only white space after the last line's end is left out.
         for (std::size_t i = keys.size; i < text.size(); ++i) {
             if (!IsSpace(text[i])) Fault("dropped part of a journal that was not cut");
         }
-        if (keys.size < text.size() && keys.size > 0 && text[keys.size - 1] != '\n')
-            Fault("left out white space that ends no line");
+        if (keys.ends_mid_line && text.substr(keys.size).find_first_of("\r\n") != text.npos)
+            Fault("left out a line end");
     }
     if (const auto* script = std::get_if<chess::KeyScript>(&whole)) {
         const std::size_t dropped = script->inputs.size() - keys.keys.size();
         if (dropped > (cut ? 1u : 0u)) Fault("dropped more than the cut token");
     }
+    // A key typed after a resume (on a line of its own where the kept text
+    // ends mid-line) is read back after the resumed keys.
+    std::string resumed(kept);
+    if (keys.ends_mid_line) resumed += '\n';
+    resumed += "Q\n";
+    const auto next = chess::ReadJournal(resumed);
+    if (!std::holds_alternative<chess::JournalKeys>(next)) Fault("a resumed journal refused");
+    const auto& next_keys = std::get<chess::JournalKeys>(next).keys;
+    if (next_keys.size() != keys.keys.size() + 1 || next_keys.back() != "Q" ||
+        !std::equal(keys.keys.begin(), keys.keys.end(), next_keys.begin()))
+        Fault("a key typed after a resume is lost");
     // The journal written anew from its keys reads back to the same keys.
     std::string again = "# journal\n";
     for (const std::string& key : keys.keys)
