@@ -276,8 +276,8 @@ TEST(JournalTest, TokensOfEveryKeyTheGameCanReadReadBackToTheKey) {
 // with each kind of line end, then one key typed: the next start resumes
 // the keys whose line end was written, then the key typed.
 TEST(JournalTest, EveryCutOfAJournalThenAKeyResumesTheKeptKeysAndTheKey) {
-    const std::vector<std::string> tokens = Tokens(kToPromotion);
-    const std::vector<std::string> keys = test::KeysFromScript(kToPromotion);
+    const std::vector<std::string> tokens = Tokens(ToPromotion());
+    const std::vector<std::string> keys = test::KeysFromScript(std::string(ToPromotion()));
     for (const std::string line_end : {"\n", "\r\n", "\r"}) {
         SCOPED_TRACE(testing::PrintToString(line_end));
         std::string journal = "# chessboard 2.3.4 key journal" + line_end;
