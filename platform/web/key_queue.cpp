@@ -26,6 +26,7 @@ KeyAction KeyQueue::KeyDown(std::string_view key, std::string_view code, unsigne
     std::string key_string = KeyStringForDomKey(key, modifiers);
     const KeyAction action = key_string.empty() ? KeyAction::Ignore : KeyAction::Taken;
     if (repeat) return action;
+    if (Unfresh(KeyPositionId(code), key_string)) return action;
     // Every press, modifiers included, takes over the repeat.
     typematic_.Press(KeyPositionId(code), key_string, now_ms);
     if (!key_string.empty()) Push(std::move(key_string));
@@ -34,11 +35,21 @@ KeyAction KeyQueue::KeyDown(std::string_view key, std::string_view code, unsigne
 
 void KeyQueue::KeyUp(std::string_view code) {
     typematic_.Release(KeyPositionId(code));
+    fresh_.Up(KeyPositionId(code));
+}
+
+bool KeyQueue::Unfresh(int position, std::string& key_string) {
+    const bool fresh = fresh_.Down(position);
+    if (!awaiting_fresh_) return false;
+    // The fresh key starts what comes next, and does not repeat into it.
+    if (fresh && !key_string.empty()) Push(std::move(key_string));
+    return true;
 }
 
 bool KeyQueue::PressNamed(std::string_view name, std::uint64_t now_ms) {
     std::string key_string = KeyStringForName(name);
     if (key_string.empty()) return false;
+    if (Unfresh(KeyPositionId(ButtonPosition(name)), key_string)) return true;
     typematic_.Press(KeyPositionId(ButtonPosition(name)), key_string, now_ms);
     Push(std::move(key_string));
     return true;
@@ -46,6 +57,7 @@ bool KeyQueue::PressNamed(std::string_view name, std::uint64_t now_ms) {
 
 void KeyQueue::ReleaseNamed(std::string_view name) {
     typematic_.Release(KeyPositionId(ButtonPosition(name)));
+    fresh_.Up(KeyPositionId(ButtonPosition(name)));
 }
 
 void KeyQueue::Push(Input input) {
@@ -77,6 +89,7 @@ Input KeyQueue::Take(std::uint64_t now_ms) {
     if (inputs_.empty()) return typematic_.Take(now_ms);
     Input input = std::move(inputs_.front());
     inputs_.pop_front();
+    awaiting_fresh_ = false;
     return input;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/touch.h"
 #include "platform/typematic.h"
 #include "platform/web/dom_keys.h"
+#include "platform/web/fresh_press.h"
 
 namespace chess::web {
 
@@ -39,6 +40,17 @@ public:
     void Blur() {
         typematic_.Stop();
         touch_.Stop();
+        fresh_.Clear();
+    }
+
+    // From now until the next input is taken, only a fresh press counts:
+    // what was made ahead goes, the held key stops repeating, and a key
+    // pressed while one is held is dropped (see FreshPress). Presses on
+    // the picture always count.
+    void AwaitFreshPress() {
+        inputs_.clear();
+        typematic_.Stop();
+        awaiting_fresh_ = true;
     }
 
     // An on-screen key went down or up; named as in the table of named keys,
@@ -67,9 +79,15 @@ public:
     bool empty() const { return inputs_.empty(); }
 
 private:
+    // Whether a key going down at `position` is dropped (or else taken as
+    // the fresh press) while a fresh press is awaited.
+    bool Unfresh(int position, std::string& key_string);
+
     std::deque<Input> inputs_;
     Typematic typematic_;
     TouchPresses touch_;
+    FreshPress fresh_;
+    bool awaiting_fresh_ = false;
 };
 
 }  // namespace chess::web
