@@ -238,6 +238,11 @@ var chessPage = (function () {
     openFile(event.dataTransfer.files[0]);
   });
 
+  // A button clicked with a pointer gives the focus back to the board.
+  document.getElementById('own').addEventListener('click', function (event) {
+    if (event.detail > 0 && event.target.tagName === 'BUTTON') event.target.blur();
+  });
+
   // New game: Esc, as on the game's own keys, so the game asks first.
   document.getElementById('new').addEventListener('click', function () {
     later(function () {
@@ -280,6 +285,7 @@ var chessPage = (function () {
     });
   });
   window.addEventListener('error', function () { stopped = true; });
+  window.addEventListener('unhandledrejection', function () { stopped = true; });
 
   // frames counts the game's own; firstFrameMs is when the first picture
   // was on the canvas (the page's or the game's), gameFrameMs when the

@@ -1,7 +1,6 @@
 #include "platform/web/storage_journal.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace chess::web {
@@ -28,9 +27,10 @@ std::vector<std::string> Lines(std::string_view text) {
 
 std::size_t KeptNumber(std::string_view name) {
     std::size_t number = 0;
-    if (name.substr(0, kKeptPrefix.size()) == kKeptPrefix) {
-        const std::string_view digits = name.substr(kKeptPrefix.size());
-        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (name.substr(0, kKeptPrefix.size()) != kKeptPrefix) return 0;
+    for (const char c : name.substr(kKeptPrefix.size())) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + static_cast<std::size_t>(c - '0');
     }
     return number;
 }

@@ -387,13 +387,15 @@ async function controlsByKeyboard(browser, url) {
   await page.browserContext().close();
 }
 
+// Each case on its own: one that throws (a tab that never comes up) is its
+// failure, and the others still run.
 export default async function (browser, url) {
-  await longJournal(browser, url);
-  await heldEsc(browser, url);
-  await twoTabs(browser, url);
-  await storageTrouble(browser, url);
-  await oddJournals(browser, url);
-  await takeOver(browser, url);
-  await openKeys(browser, url);
-  await controlsByKeyboard(browser, url);
+  for (const run of [longJournal, heldEsc, twoTabs, storageTrouble, oddJournals, takeOver, openKeys,
+    controlsByKeyboard]) {
+    try {
+      await run(browser, url);
+    } catch (error) {
+      fail(run.name, error.stack || String(error));
+    }
+  }
 }
