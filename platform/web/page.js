@@ -258,7 +258,12 @@ var chessPage = (function () {
   // then only shows the game.
   var takeOver = document.getElementById('takeover');
   var stopped = false;
-  function showTakeOver() { takeOver.hidden = false; }
+  // Once the tab that has the game lets it go (it is closed), this one
+  // comes back as the one that plays it.
+  function showTakeOver() {
+    takeOver.hidden = false;
+    navigator.locks.request('chessboard.journal', function () { location.reload(); });
+  }
   takeOver.addEventListener('click', function () {
     sessionStorage.setItem('chessboard.takeover', '1');
     location.reload();

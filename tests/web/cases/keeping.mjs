@@ -179,8 +179,17 @@ async function twoTabs(browser, url) {
   if (!stored || tokensOf(stored).join(' ') !== [...played, 'Right'].join(' ')) {
     fail(name, `journal after the take-over: ${JSON.stringify(stored)}`);
   }
-  await expectNoErrors(first, `${name}: first`);
   await expectNoErrors(second, `${name}: second`);
+  // The tab that plays closed: the other comes back as the one that plays.
+  await Promise.all([first.waitForNavigation({ waitUntil: 'load' }), second.close()]);
+  await firstFrame(first);
+  await expectStatus(first, `${name}: the other tab closed`, 'Black to move');
+  await type(first, ['Left']);
+  const last = await storedJournal(first);
+  if (!last || tokensOf(last).join(' ') !== [...played, 'Right', 'Left'].join(' ')) {
+    fail(name, `journal once the other tab closed: ${JSON.stringify(last)}`);
+  }
+  await expectNoErrors(first, `${name}: first`);
   await context.close();
 }
 
