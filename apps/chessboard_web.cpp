@@ -17,6 +17,7 @@
 #include "control/pointer.h"
 #include "control/window_title.h"
 #include "journal/journal_reader.h"
+#include "journal/key_script.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"
 #include "platform/web/local_storage.h"
@@ -58,8 +59,8 @@ std::string AsJournal(std::string_view file) {
 namespace tab {
 
 std::optional<std::string> CheckKeysFile(std::string_view file) {
-    auto read = chess::ReadJournal(AsJournal(file));
-    if (auto* problem = std::get_if<std::string>(&read)) return *problem;
+    auto parsed = chess::ParseKeyScript(AsJournal(file));
+    if (auto* error = std::get_if<chess::KeyScriptError>(&parsed)) return chess::Describe(*error);
     return std::nullopt;
 }
 
@@ -72,18 +73,25 @@ std::vector<std::string> ShownKeys(chess::web::StorageJournal& journal) {
     return {};
 }
 
-// The next game's journal: a new game, or the keys file opened. Whether it
+// The next game's journal: a new game, or the keys file opened. A file of
+// keys is the journal as it stands, and is resumed; one with presses is
+// played into a new journal, which gets the keys they are. Whether the game
 // is journalled.
 bool NextJournal(chess::web::StorageJournal& journal, const std::optional<std::string>& opened,
-                 std::vector<std::string>& resume) {
+                 std::vector<std::string>& resume, chess::web::KeepingInput& input) {
     std::optional<std::string> problem;
-    if (opened) {
+    const std::string text = opened ? AsJournal(*opened) : std::string();
+    auto read = chess::ReadJournal(text);
+    if (auto* keys = opened ? std::get_if<chess::JournalKeys>(&read) : nullptr) {
         // The game played so far is kept with the finished ones.
-        const std::string text = AsJournal(*opened);
-        auto read = chess::ReadJournal(text);
-        if (auto* keys = std::get_if<chess::JournalKeys>(&read)) resume = std::move(keys->keys);
+        resume = std::move(keys->keys);
         problem = journal.BeginWith(text);
     } else {
+        if (opened) {
+            auto parsed = chess::ParseKeyScript(text);
+            if (auto* script = std::get_if<chess::KeyScript>(&parsed))
+                input.Script(std::move(script->inputs));
+        }
         problem = journal.Begin(kJournalHeader);
     }
     if (problem) Say(*problem + "; this game is not journalled");
@@ -111,6 +119,7 @@ int main() {
     for (const std::string& line : start.messages)
         Say(line);
     bool journalled = start.journalled;
+    bool from_file = false;
     std::vector<std::string> resume = std::move(start.resume);
     for (;;) {
         auto screen = std::make_unique<chess::Screen>();
@@ -133,7 +142,10 @@ int main() {
             chess::MainLoop(game);
         } catch (const chess::ProgramExit&) {
             game.phase = chess::Phase::Exited;
-            left_here = !keyboard.last_key_resumed();
+            // An opened file that ends its game shows the end, as the
+            // replay tool does.
+            left_here = !keyboard.last_key_resumed() || from_file;
+            keeping_input.DropScript();
         } catch (const chess::web::KeysOpened&) {
             opened = keeping.TakeOpened();
         }
@@ -148,6 +160,7 @@ int main() {
                 opened = keeping.TakeOpened();
             }
         }
-        journalled = tab::NextJournal(journal, opened, resume);
+        from_file = opened.has_value();
+        journalled = tab::NextJournal(journal, opened, resume, keeping_input);
     }
 }

@@ -84,6 +84,7 @@ std::optional<std::string> TabKeeping::TakeOpened() {
 
 Input KeepingInput::PollInput() {
     if (keeping_.opened()) throw KeysOpened{};
+    if (next_ < script_.size()) return std::move(script_[next_++]);
     Input input = input_.PollInput();
     if (keeping_.opened()) throw KeysOpened{};
     if (!IsNothing(input)) keeping_.ClearNote();

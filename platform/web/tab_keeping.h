@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/pointer.h"
 #include "platform/web/storage_journal.h"
@@ -67,12 +69,21 @@ public:
     KeepingInput(InputSource& input, TabKeeping& keeping) : input_(input), keeping_(keeping) {}
     void SetReadOnly(bool read_only) { read_only_ = read_only; }
     bool read_only() const { return read_only_; }
+    // Inputs handed out first, as if played (an opened file's keys and
+    // presses), without showing anything meanwhile; dropped by DropScript.
+    void Script(std::vector<Input> inputs) {
+        script_ = std::move(inputs);
+        next_ = 0;
+    }
+    void DropScript() { Script({}); }
     Input PollInput() override;
 
 private:
     InputSource& input_;
     TabKeeping& keeping_;
     bool read_only_ = false;
+    std::vector<Input> script_;
+    std::size_t next_ = 0;
 };
 
 }  // namespace chess::web

@@ -349,6 +349,26 @@ async function openKeys(browser, url) {
     await page.browserContext().close();
   }
 
+  // A file with presses: played as the replay tool plays it, into a
+  // journal of the keys the presses are, which a reload resumes.
+  {
+    const name = 'Open keys of a file with a press';
+    const pressed = `${keys}F2 Up Up Up Right Space Click:180,140\n`;
+    const withPress = path.join(work, 'pressed.keys');
+    fs.writeFileSync(withPress, pressed);
+    const page = await openTab(browser, url);
+    await (await page.$('#open')).uploadFile(withPress);
+    await page.waitForFunction(() => (localStorage.getItem('chessboard.journal') || '').split('\n').length > 20);
+    await settled(page);
+    await expectPicture(page, `${name}: the file's picture`, replayFile(pressed));
+    const stored = await storedJournal(page);
+    if (!kHeader.test(stored || '') || /Click/.test(stored)) fail(name, `journal ${JSON.stringify(stored)}`);
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    await expectPicture(page, `${name}: after a reload`, replayFile(pressed));
+    await page.browserContext().close();
+  }
+
   // A file that is no keys file changes nothing, and says why.
   const name = 'Open keys of a bad file';
   const page = await openTab(browser, url);
