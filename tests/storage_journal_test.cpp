@@ -121,7 +121,24 @@ TEST(StorageJournalTest, FinishedGamesAreKeptTheNewestTenAndNoneWithoutAKey) {
         games += name.rfind(kList + ".", 0) == 0;
     EXPECT_EQ(games, kKeptGames);
 
+    // Where the storage is full, the oldest kept games make room for the
+    // one that ends; the journal goes only once it is kept.
+    std::size_t used = 0;
+    for (const auto& [name, text] : storage.texts)
+        used += text.size();
+    storage.limit = used + 40;
+    ASSERT_EQ(journal.Begin("# header"), std::nullopt);
+    for (int i = 0; i < 30; ++i)
+        journal.Append("Up\n");
+    journal.Finish();
+    EXPECT_EQ(journal.trouble(), StorageTrouble::None);
+    EXPECT_EQ(Kept(storage).back(), journal.text());
+    EXPECT_LT(Kept(storage).size(), kKeptGames);
+    EXPECT_EQ(Stored(storage), "");
+    storage.limit = std::size_t(-1);
+
     // An unfinished game that a new one replaces is kept too.
+    ASSERT_EQ(journal.Begin("# header"), std::nullopt);
     journal.Append("Down\n");
     ASSERT_EQ(journal.Begin("# header"), std::nullopt);
     EXPECT_EQ(Kept(storage).back(), "# header\nDown\n");

@@ -4,7 +4,7 @@
 // key to changed canvas once resumed. The goal is no growth with the length.
 //
 // Environment: CHESS_SITE, CHESS_NODE_MODULES, CHESS_CHROMIUM, CHESS_REPLAY,
-// CHESS_WORK (a scratch folder).
+// CHESS_WORK (a scratch folder); CHESS_LENGTHS (default 100,10000,100000).
 import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -13,7 +13,7 @@ import { serveFolder } from '../../tests/web/serve.mjs';
 
 const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
 const puppeteer = require('puppeteer-core');
-const lengths = [100, 10000, 100000];
+const lengths = (process.env.CHESS_LENGTHS || '100,10000,100000').split(',').map(Number);
 const keys = 100;
 const resumes = 5;
 
