@@ -205,6 +205,7 @@ std::optional<std::string> StorageJournal::BeginWith(std::string_view text) {
                    "journal";
         }
         RemovePieces();
+        stuck_ = false;
     }
     text_.assign(text);
     // In pieces, each ending with a line.
