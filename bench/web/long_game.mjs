@@ -1,7 +1,7 @@
 // What a game's length costs the tab, in one run: for games of 100, 10,000
 // and 100,000 keys in the journal, the resume (page load to the game's own
-// frame) against the replay tool playing the same keys into a picture, and
-// key to changed canvas once resumed. The goal is no growth with the length.
+// frame) and Open keys of the same file against the replay tool playing the
+// same keys into a picture, and key to changed canvas once resumed. The goal is no growth with the length.
 //
 // Environment: CHESS_SITE, CHESS_NODE_MODULES, CHESS_CHROMIUM, CHESS_REPLAY,
 // CHESS_WORK (a scratch folder); CHESS_LENGTHS (default 100,10000,100000).
@@ -67,6 +67,25 @@ for (const length of lengths) {
     resumeTimes.push(await frame.jsonValue());
   }
   await page.evaluate(() => window.chessPage.settled());
+  // Open keys of the same game, from the file input to the game waiting
+  // for the next key with its picture on the canvas.
+  const openTimes = [];
+  for (let i = 0; i < resumes; i += 1) {
+    const input = await page.$('#open');
+    await page.evaluate(() => {
+      window.openStart = 0;
+      document.getElementById('open').addEventListener('change', () => {
+        window.openStart = performance.now();
+      }, { once: true });
+    });
+    // The game it replaces goes into the list of kept games.
+    const kept = await page.evaluate(() => localStorage.getItem('chessboard.games'));
+    await input.uploadFile(file);
+    await page.waitForFunction((before) => localStorage.getItem('chessboard.games') !== before,
+      { timeout: 120000 }, kept);
+    await page.evaluate(() => window.chessPage.settled());
+    openTimes.push(await page.evaluate(() => performance.now() - window.openStart));
+  }
   await page.evaluate(() => {
     window.keyTimes = [];
     let down = 0;
@@ -83,16 +102,18 @@ for (const length of lengths) {
     await page.evaluate(() => window.chessPage.settled());
   }
   const keyTimes = await page.evaluate(() => window.keyTimes);
-  rows.push({ length, replay: median(replayTimes), resume: median(resumeTimes),
+  rows.push({ length, replay: median(replayTimes), resume: median(resumeTimes), open: median(openTimes),
     key: median(keyTimes), keyMax: Math.max(...keyTimes) });
   await context.close();
 }
 await browser.close();
 server.close();
 const first = rows[0];
-console.log(`keys in the game   replay tool   tab resume (ratio)   key to canvas, median of ${keys} (max; ratio to ${first.length})`);
+console.log(`keys in the game   replay tool   tab resume (ratio)   Open keys (ratio)   ` +
+  `key to canvas, median of ${keys} (max; ratio to ${first.length})`);
 for (const row of rows) {
   console.log(`${String(row.length).padStart(16)}   ${ms(row.replay).padStart(11)}   ` +
     `${ms(row.resume).padStart(10)} (${(row.resume / row.replay).toFixed(2)})   ` +
+    `${ms(row.open).padStart(10)} (${(row.open / row.replay).toFixed(2)})   ` +
     `${ms(row.key)} (${ms(row.keyMax)}; ${(row.key / first.key).toFixed(2)})`);
 }
