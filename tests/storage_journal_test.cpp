@@ -294,9 +294,10 @@ TEST(StorageJournalTest, AnOpenedGameBecomesTheJournalAndOneGivenAwayIsNotWritte
     ASSERT_EQ(journal.BeginWith(file), std::nullopt);
     EXPECT_EQ(Kept(storage), std::vector<std::string>{"# header\nUp\n"});
     EXPECT_EQ(Stored(storage), file);
-    EXPECT_GT(storage.texts.count(PieceName(2)), 0u);
+    // The keys played after it go into a piece of their own.
     journal.Append("Left\n");
     EXPECT_EQ(Stored(storage), file + "Left\n");
+    EXPECT_EQ(storage.texts[PieceName(1)], "Left\n");
 
     journal.GiveAway();
     journal.Append("Down\n");

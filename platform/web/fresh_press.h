@@ -5,7 +5,6 @@
 #pragma once
 
 #include <algorithm>
-#include <vector>
 
 namespace chess::web {
 
@@ -13,17 +12,27 @@ class FreshPress {
 public:
     // A key went down at `position`: whether no key was held before it.
     bool Down(int position) {
-        const bool fresh = held_.empty();
-        if (std::find(held_.begin(), held_.end(), position) == held_.end())
-            held_.push_back(position);
+        const bool fresh = count_ == 0;
+        if (std::find(held_, held_ + count_, position) == held_ + count_ && count_ < kMost)
+            held_[count_++] = position;
         return fresh;
     }
-    void Up(int position) { std::erase(held_, position); }
+    void Up(int position) {
+        int* const end = held_ + count_;
+        int* const at = std::find(held_, end, position);
+        if (at == end) return;
+        *at = end[-1];
+        --count_;
+    }
     // No key is known to be held any more (the page lost the focus).
-    void Clear() { held_.clear(); }
+    void Clear() { count_ = 0; }
 
 private:
-    std::vector<int> held_;
+    // More keys than fingers are held only by a keyboard that loses its
+    // key-ups; those are let go at the next blur.
+    static constexpr int kMost = 16;
+    int held_[kMost] = {};
+    int count_ = 0;
 };
 
 }  // namespace chess::web

@@ -51,35 +51,34 @@ StorageTrouble StorageJournal::Keep(TextStorage& storage, const std::string_view
     for (const std::string& name : names)
         last = std::max(last, KeptNumber(name));
     const std::string name = kKeptPrefix + std::to_string(last + 1);
-    const auto store = [&] { return text ? storage.Set(name, *text) : storage.Join(from, name); };
-    StorageTrouble trouble = store();
+    // The list as it is once the oldest `first` games are gone.
+    std::size_t first = 0;
+    const auto list = [&](std::size_t count) {
+        std::string listed;
+        for (std::size_t i = first; i < count; ++i)
+            listed += names[i] + "\n";
+        return storage.Set(kKeptList, listed);
+    };
+    StorageTrouble trouble;
     // A full storage makes room by dropping the oldest games, never this one.
-    while (trouble == StorageTrouble::Full && !names.empty()) {
-        storage.Remove(names.front());
-        names.erase(names.begin());
-        std::string list;
-        for (const std::string& kept : names)
-            list += kept + "\n";
-        storage.Set(kKeptList, list);
-        trouble = store();
+    while ((trouble = text ? storage.Set(name, *text) : storage.Join(from, name)) ==
+               StorageTrouble::Full &&
+           first < names.size()) {
+        storage.Remove(names[first++]);
+        list(names.size());
     }
     if (trouble != StorageTrouble::None) return trouble;
     names.push_back(name);
-    std::vector<std::string> dropped;
-    while (names.size() > kKeptGames) {
-        dropped.push_back(names.front());
-        names.erase(names.begin());
-    }
-    std::string list;
-    for (const std::string& kept : names)
-        list += kept + "\n";
-    trouble = storage.Set(kKeptList, list);
+    const std::size_t kept = std::max(first, names.size() - std::min(names.size(), kKeptGames));
+    const std::size_t dropped_from = first;
+    first = kept;
+    trouble = list(names.size());
     if (trouble != StorageTrouble::None) {
         storage.Remove(name);
         return trouble;
     }
-    for (const std::string& old : dropped)
-        storage.Remove(old);
+    for (std::size_t i = dropped_from; i < kept; ++i)
+        storage.Remove(names[i]);
     return StorageTrouble::None;
 }
 
@@ -207,30 +206,14 @@ std::optional<std::string> StorageJournal::BeginWith(std::string_view text) {
         RemovePieces();
         stuck_ = false;
     }
+    // One piece, however long: it is written once, and the keys that follow
+    // go into pieces of their own.
     text_.assign(text);
-    // In pieces, each ending with a line.
     piece_starts_.assign(1, 0);
-    for (std::size_t at = kPieceBytes; at < text_.size();) {
-        const std::size_t end = text_.find('\n', at);
-        if (end == std::string::npos || end + 1 >= text_.size()) break;
-        piece_starts_.push_back(end + 1);
-        at = end + 1 + kPieceBytes;
-    }
+    pieces_stored_ = 0;
     trouble_ = StorageTrouble::None;
     writing_ = true;
-    for (std::size_t i = 0; i < piece_starts_.size(); ++i) {
-        const std::size_t end = i + 1 < piece_starts_.size() ? piece_starts_[i + 1] : text_.size();
-        const StorageTrouble trouble = storage_.Set(
-            PieceName(i), std::string_view(text_).substr(piece_starts_[i], end - piece_starts_[i]));
-        if (trouble != StorageTrouble::None) {
-            // The rest goes in this piece, written again with every key.
-            piece_starts_.resize(i + 1);
-            Fail(trouble);
-            return std::nullopt;
-        }
-        pieces_stored_ = i + 1;
-    }
-    piece_stored_ = true;
+    WritePiece();
     return std::nullopt;
 }
 

@@ -1,8 +1,9 @@
 // The key journal in a browser's storage. The game being played is kept in
-// pieces of a few kilobytes under names of their own, so that a key costs
-// the same however long the game: the first piece under kJournalGame (the
-// name a single-text journal had), the next ones under kJournalGame + ".1",
-// ".2" and so on. What is in the storage is always the start of the game,
+// pieces under names of their own, so that a key costs the same however long
+// the game: the first piece under kJournalGame (the name a single-text
+// journal had), the next ones under kJournalGame + ".1", ".2" and so on.
+// Keys go into the last piece until it holds kPieceBytes; a piece written
+// whole at once (an opened file, an earlier build's journal) may be longer. What is in the storage is always the start of the game,
 // never a text with a hole in it. The last finished games (at most
 // kKeptGames) are kept under names listed in kKeptList, oldest first; a
 // journal that cannot be resumed is set aside under kJournalBad, ".2", ...
