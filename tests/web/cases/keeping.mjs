@@ -290,6 +290,22 @@ async function oddJournals(browser, url) {
   }
 }
 
+// A game that stops (its code aborts) says so, and Save keys still gives
+// what the storage holds.
+async function stopped(browser, url) {
+  const name = 'a game that stops';
+  const page = await openTab(browser, url);
+  await type(page, kMove);
+  await page.evaluate(() => setTimeout(() => { throw new Error('Aborted(OOM)'); }));
+  await page.waitForFunction(() => document.title.includes('stopped'));
+  await expectStatus(page, name, 'the game stopped: Save keys keeps this game; then reload the page');
+  const saved = await saveKeys(page);
+  if (saved === null || saved !== (await storedJournal(page)) || tokensOf(saved).join(' ') !== kMove.join(' ')) {
+    fail(name, `Save keys gives ${JSON.stringify(saved)}`);
+  }
+  await page.browserContext().close();
+}
+
 // The journal and the last game of the build before are taken over.
 async function takeOver(browser, url) {
   const name = 'an earlier build\'s storage';
@@ -419,8 +435,8 @@ async function controlsByKeyboard(browser, url) {
 // Each case on its own: one that throws (a tab that never comes up) is its
 // failure, and the others still run.
 export default async function (browser, url) {
-  for (const run of [longJournal, heldEsc, twoTabs, storageTrouble, oddJournals, takeOver, openKeys,
-    controlsByKeyboard]) {
+  for (const run of [longJournal, heldEsc, twoTabs, storageTrouble, oddJournals, stopped, takeOver,
+    openKeys, controlsByKeyboard]) {
     try {
       await run(browser, url);
     } catch (error) {
