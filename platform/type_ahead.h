@@ -47,6 +47,12 @@ public:
         touch_.Stop();
     }
 
+    // What was made ahead goes, and the held key stops repeating.
+    void DropWaiting() {
+        inputs_.clear();
+        typematic_.Stop();
+    }
+
     // A finger at a picture pixel (nothing off the picture): a tap is a
     // press, a finger held down a secondary press.
     void TouchDown(std::int64_t finger, std::optional<PicturePixel> at, std::uint64_t now_ms) {

@@ -15,8 +15,15 @@ EM_JS(void, chess_storage_copy, (char* out, int size), {
     chessPage.storageCopy(out, size);
 });
 
+// 0 when stored, else the StorageTrouble.
 EM_JS(int, chess_storage_set, (const char* name, const char* text, int size), {
-    return chessPage.storageSet(UTF8ToString(name), UTF8ToString(text, size)) ? 1 : 0;
+    return chessPage.storageSet(UTF8ToString(name), UTF8ToString(text, size));
+});
+
+// The texts under the names (one a line) one after the other, under `to`:
+// copied as the page's strings, so nothing is lost to UTF-8 on the way.
+EM_JS(int, chess_storage_join, (const char* names, const char* to), {
+    return chessPage.storageJoin(UTF8ToString(names).split('\n'), UTF8ToString(to));
 });
 
 EM_JS(void, chess_storage_remove, (const char* name), {
@@ -38,10 +45,21 @@ std::optional<std::string> LocalStorage::Get(std::string_view name) {
     return text;
 }
 
-bool LocalStorage::Set(std::string_view name, std::string_view text) {
+StorageTrouble LocalStorage::Set(std::string_view name, std::string_view text) {
     const std::string key(name);
-    const std::string value(text);
-    return chess_storage_set(key.c_str(), value.c_str(), static_cast<int>(value.size())) != 0;
+    // Read up to `size` bytes: no terminating zero is needed.
+    return static_cast<StorageTrouble>(
+        chess_storage_set(key.c_str(), text.data(), static_cast<int>(text.size())));
+}
+
+StorageTrouble LocalStorage::Join(const std::vector<std::string>& from, std::string_view to) {
+    std::string names;
+    for (const std::string& name : from) {
+        if (!names.empty()) names += '\n';
+        names += name;
+    }
+    const std::string key(to);
+    return static_cast<StorageTrouble>(chess_storage_join(names.c_str(), key.c_str()));
 }
 
 void LocalStorage::Remove(std::string_view name) {

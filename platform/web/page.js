@@ -9,6 +9,7 @@ var chessPage = (function () {
   var statusLine = document.getElementById('status');
   var context = canvas.getContext('2d', { alpha: false });
   var image = null;
+  var imageAt = 0;
   var wake = null;
   var timer = 0;
   var waiting = false;
@@ -68,7 +69,20 @@ var chessPage = (function () {
     }
   }
 
+  // The page's own controls: reached with Shift+Tab (no key of the game)
+  // from the board; on them the keys are theirs, and Esc goes back to the
+  // board.
+  function onControl(event) {
+    var target = event.target;
+    if (!target || !target.closest || !target.closest('.own')) return false;
+    if (event.type === 'keydown' && event.key === 'Escape') {
+      target.blur();
+      event.preventDefault();
+    }
+    return true;
+  }
   window.addEventListener('keydown', function (event) {
+    if (onControl(event)) return;
     later(function () {
       text(0, event.key);
       text(1, event.code);
@@ -174,18 +188,112 @@ var chessPage = (function () {
     }
   }
 
-  // The keys of the game being played (or else of the last one) as a key
-  // file that the replay tool and the desktop window's --keys-file read.
-  document.getElementById('download').addEventListener('click', function () {
-    var text = storageGet('chessboard.journal') || storageGet('chessboard.last') || '';
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-    link.download = 'chessboard.keys';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+  // Save keys: the game being played (from memory, whatever the storage
+  // took), or the finished game chosen; before the game runs, or where it
+  // stopped, what the storage holds (index.html).
+  var kept = document.getElementById('kept');
+  function keptNames() {
+    return (storageGet('chessboard.games') || '').split('\n').filter(Boolean).reverse();
+  }
+  function listKept() {
+    var chosen = kept.value;
+    kept.length = 1;
+    keptNames().forEach(function (name, i) {
+      kept.add(new Option('Finished game ' + (i + 1), name));
+    });
+    kept.value = chosen;
+    if (kept.selectedIndex < 0) kept.selectedIndex = 0;
+  }
+  kept.addEventListener('focus', listKept);
+  kept.addEventListener('pointerdown', listKept);
+  document.getElementById('download').onclick = function () {
+    var text = null;
+    if (kept.value) {
+      text = storageGet(kept.value);
+    } else if (early === null && !stopped) {
+      var at = _chess_keys_text();
+      if (at) text = UTF8ToString(at);
+    }
+    chessSave(text !== null ? text : chessStored());
+  };
+
+  // Open keys: a keys file chosen or dropped on the page is played as the
+  // replay tool plays it, and goes on as this tab's game.
+  function openFile(file) {
+    if (!file) return;
+    file.text().then(function (text) {
+      later(function () {
+        var size = lengthBytesUTF8(text);
+        stringToUTF8(text, _chess_open_buffer(size), size + 1);
+        _chess_open(size);
+        notify();
+      });
+    });
+  }
+  var open = document.getElementById('open');
+  open.addEventListener('change', function () {
+    openFile(open.files[0]);
+    open.value = '';
   });
+  document.addEventListener('dragover', function (event) { event.preventDefault(); });
+  document.addEventListener('drop', function (event) {
+    event.preventDefault();
+    openFile(event.dataTransfer.files[0]);
+  });
+
+  // A button clicked with a pointer gives the focus back to the board.
+  document.getElementById('own').addEventListener('click', function (event) {
+    if (event.detail > 0 && event.target.tagName === 'BUTTON') event.target.blur();
+  });
+
+  // New game: Esc, as on the game's own keys, so the game asks first.
+  document.getElementById('new').addEventListener('click', function () {
+    later(function () {
+      text(0, 'Esc');
+      _chess_press(1);
+      _chess_press(0);
+      notify();
+    });
+  });
+
+  // One tab of the page writes the journal: the one holding its lock. Take
+  // over reloads this tab to take the lock from the one holding it, which
+  // then only shows the game.
+  var takeOver = document.getElementById('takeover');
+  var stopped = false;
+  // Once the tab that has the game lets it go (it is closed), this one
+  // comes back as the one that plays it.
+  function showTakeOver() {
+    takeOver.hidden = false;
+    navigator.locks.request('chessboard.journal', function () { location.reload(); });
+  }
+  takeOver.addEventListener('click', function () {
+    sessionStorage.setItem('chessboard.takeover', '1');
+    location.reload();
+  });
+  var journalLock = new Promise(function (resolve) {
+    if (!navigator.locks) return resolve(1);
+    var steal = sessionStorage.getItem('chessboard.takeover') !== null;
+    sessionStorage.removeItem('chessboard.takeover');
+    navigator.locks.request('chessboard.journal', steal ? { steal: true } : { ifAvailable: true },
+      function (lock) {
+        if (lock === null) {
+          showTakeOver();
+          resolve(0);
+          return null;
+        }
+        resolve(1);
+        return new Promise(function () {});
+      }).catch(function () {
+      showTakeOver();
+      later(function () {
+        _chess_journal_lost();
+        notify();
+      });
+    });
+  });
+  window.addEventListener('error', function () { stopped = true; });
+  window.addEventListener('unhandledrejection', function () { stopped = true; });
 
   // frames counts the game's own; firstFrameMs is when the first picture
   // was on the canvas (the page's or the game's), gameFrameMs when the
@@ -195,8 +303,10 @@ var chessPage = (function () {
     firstFrameMs: typeof chessFirstPictureMs === 'number' ? chessFirstPictureMs : -1,
     gameFrameMs: -1,
     present: function (rgba, first, count) {
-      if (image === null) {
+      // A grown memory is a new buffer: the picture's view follows it.
+      if (image === null || image.data.buffer !== HEAPU8.buffer || imageAt !== rgba) {
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, W * H * 4), W, H);
+        imageAt = rgba;
       }
       context.putImageData(image, 0, 0, 0, first, W, count);
       if (page.frames === 0) {
@@ -249,15 +359,23 @@ var chessPage = (function () {
       stringToUTF8(lastRead, out, size);
       lastRead = '';
     },
+    // 0 when stored, else why not: 1 full, 2 blocked, 3 anything else.
     storageSet: function (name, value) {
       try {
         window.localStorage.setItem(name, value);
-        return true;
+        return 0;
       } catch (error) {
         storageWarning(error);
-        return false;
+        if (error && (error.name === 'QuotaExceededError' || error.code === 22)) return 1;
+        return error && error.name === 'SecurityError' ? 2 : 3;
       }
     },
+    storageJoin: function (names, to) {
+      var joined = '';
+      for (var i = 0; i < names.length; i += 1) joined += storageGet(names[i]) || '';
+      return page.storageSet(to, joined);
+    },
+    journalLock: journalLock,
     storageRemove: function (name) {
       try {
         window.localStorage.removeItem(name);

@@ -1,74 +1,301 @@
 #include "platform/web/storage_journal.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace chess::web {
 
+namespace {
+
+constexpr bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+const std::string kKeptPrefix = std::string(kKeptList) + ".";
+
+std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::size_t KeptNumber(std::string_view name) {
+    std::size_t number = 0;
+    if (name.substr(0, kKeptPrefix.size()) != kKeptPrefix) return 0;
+    for (const char c : name.substr(kKeptPrefix.size())) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return number;
+}
+
+}  // namespace
+
+std::vector<std::string> StorageJournal::PieceNames(std::size_t count) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i)
+        names.push_back(PieceName(i));
+    return names;
+}
+
+StorageTrouble StorageJournal::Keep(TextStorage& storage, const std::string_view* text,
+                                    const std::vector<std::string>& from) {
+    std::vector<std::string> names = KeptGames(storage);
+    std::size_t last = 0;
+    for (const std::string& name : names)
+        last = std::max(last, KeptNumber(name));
+    const std::string name = kKeptPrefix + std::to_string(last + 1);
+    // The list as it is once the oldest `first` games are gone.
+    std::size_t first = 0;
+    const auto list = [&](std::size_t count) {
+        std::string listed;
+        for (std::size_t i = first; i < count; ++i)
+            listed += names[i] + "\n";
+        return storage.Set(kKeptList, listed);
+    };
+    StorageTrouble trouble;
+    // A full storage makes room by dropping the oldest games, never this one.
+    while ((trouble = text ? storage.Set(name, *text) : storage.Join(from, name)) ==
+               StorageTrouble::Full &&
+           first < names.size()) {
+        storage.Remove(names[first++]);
+        list(names.size());
+    }
+    if (trouble != StorageTrouble::None) return trouble;
+    names.push_back(name);
+    const std::size_t kept = std::max(first, names.size() - std::min(names.size(), kKeptGames));
+    const std::size_t dropped_from = first;
+    first = kept;
+    trouble = list(names.size());
+    if (trouble != StorageTrouble::None) {
+        storage.Remove(name);
+        return trouble;
+    }
+    for (std::size_t i = dropped_from; i < kept; ++i)
+        storage.Remove(names[i]);
+    return StorageTrouble::None;
+}
+
+std::string StorageJournal::PieceName(std::size_t index) {
+    if (index == 0) return std::string(kJournalGame);
+    return std::string(kJournalGame) + "." + std::to_string(index);
+}
+
+bool StorageJournal::HoldsAKey(std::string_view text) {
+    bool comment = false;
+    for (const char c : text) {
+        if (c == '\n') {
+            comment = false;
+        } else if (c == '#') {
+            comment = true;
+        } else if (!comment && !IsSpace(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> StorageJournal::KeptGames(TextStorage& storage) {
+    return Lines(storage.Get(kKeptList).value_or(std::string()));
+}
+
+StorageTrouble StorageJournal::KeepGame(TextStorage& storage, std::string_view text) {
+    if (!HoldsAKey(text)) return StorageTrouble::None;
+    return Keep(storage, &text, {});
+}
+
+std::optional<std::string> StorageJournal::Status() const {
+    if (given_away_) return std::string(kOpenElsewhere);
+    if (stuck_) {
+        return "This game is not being saved: a journal that cannot be resumed fills the "
+               "browser's storage; Save keys downloads it";
+    }
+    std::string why;
+    switch (trouble_) {
+        case StorageTrouble::None:
+            return std::nullopt;
+        case StorageTrouble::Full:
+            why = "the browser's storage is full";
+            break;
+        case StorageTrouble::Blocked:
+            why = "the browser keeps nothing for this page";
+            break;
+        case StorageTrouble::Refused:
+            why = "the browser's storage refuses it";
+            break;
+    }
+    return "This game is not being saved: " + why + "; Save keys downloads it";
+}
+
+bool StorageJournal::ReadPieces() {
+    text_.clear();
+    piece_starts_.clear();
+    for (std::size_t i = 0;; ++i) {
+        const std::optional<std::string> piece = storage_.Get(PieceName(i));
+        if (!piece) break;
+        piece_starts_.push_back(text_.size());
+        text_ += *piece;
+    }
+    pieces_stored_ = piece_starts_.size();
+    return pieces_stored_ > 0;
+}
+
+void StorageJournal::RemovePieces() {
+    // The last first: what stays is always the start of a game.
+    for (std::size_t i = pieces_stored_; i > 0; --i)
+        storage_.Remove(PieceName(i - 1));
+    pieces_stored_ = 0;
+}
+
 JournalStore::Existing StorageJournal::Read() {
+    // The single last game of an earlier build: kept exactly as it is.
+    const std::optional<std::string> last = given_away_ ? std::nullopt : storage_.Get(kJournalLast);
+    if (last) {
+        StorageTrouble kept = StorageTrouble::None;
+        if (HoldsAKey(*last)) {
+            kept = Keep(storage_, nullptr, {std::string(kJournalLast)});
+        }
+        if (kept == StorageTrouble::None) storage_.Remove(kJournalLast);
+    }
     Existing existing;
-    existing.text = storage_.Get(kJournalGame);
-    read_ = existing.text.has_value();
-    if (read_) text_ = *existing.text;
+    read_ = ReadPieces();
+    if (read_) existing.text = text_;
     return existing;
 }
 
 std::optional<std::string> StorageJournal::SetAside() {
-    const std::optional<std::string> text = storage_.Get(kJournalGame);
-    if (text && !storage_.Set(kJournalBad, *text)) return std::nullopt;
-    storage_.Remove(kJournalGame);
-    return std::string(kJournalBad);
+    if (!ReadPieces()) return std::string(kJournalBad);
+    std::string name(kJournalBad);
+    for (int n = 2; storage_.Get(name); ++n)
+        name = std::string(kJournalBad) + "." + std::to_string(n);
+    if (storage_.Join(PieceNames(pieces_stored_), name) != StorageTrouble::None) {
+        stuck_ = true;
+        return std::nullopt;
+    }
+    RemovePieces();
+    read_ = false;
+    return name;
 }
 
 std::optional<std::string> StorageJournal::Keep() {
-    const std::optional<std::string> text = storage_.Get(kJournalGame);
-    if (text && !storage_.Set(kJournalLast, *text)) return "the browser's storage does not take it";
-    storage_.Remove(kJournalGame);
+    if (given_away_) return std::string(kOpenElsewhere);
+    if (!ReadPieces()) return std::nullopt;
+    if (HoldsAKey(text_)) {
+        if (const StorageTrouble kept = Keep(storage_, nullptr, PieceNames(pieces_stored_));
+            kept != StorageTrouble::None) {
+            Fail(kept);
+            return "the browser's storage does not take it";
+        }
+    }
+    RemovePieces();
+    read_ = false;
     return std::nullopt;
 }
 
-std::optional<std::string> StorageJournal::Begin(std::string_view header) {
-    if (const std::optional<std::string> before = storage_.Get(kJournalGame)) {
-        storage_.Set(kJournalLast, *before);
-    }
+void StorageJournal::Drop() {
+    if (given_away_ || !ReadPieces()) return;
+    RemovePieces();
     read_ = false;
-    text_.assign(header);
-    text_ += '\n';
-    failed_ = false;
+}
+
+std::optional<std::string> StorageJournal::Begin(std::string_view header) {
+    std::string text(header);
+    text += '\n';
+    return BeginWith(text);
+}
+
+std::optional<std::string> StorageJournal::BeginWith(std::string_view text) {
+    read_ = false;
+    writing_ = false;
+    if (given_away_) return std::string(kOpenElsewhere);
+    if (ReadPieces()) {
+        StorageTrouble kept = StorageTrouble::None;
+        if (HoldsAKey(text_)) {
+            kept = Keep(storage_, nullptr, PieceNames(pieces_stored_));
+        }
+        if (kept != StorageTrouble::None) {
+            Fail(kept);
+            return "the browser's storage does not take the game before, which stays in the "
+                   "journal";
+        }
+        RemovePieces();
+        stuck_ = false;
+    }
+    // One piece, however long: it is written once, and the keys that follow
+    // go into pieces of their own.
+    text_.assign(text);
+    piece_starts_.assign(1, 0);
+    pieces_stored_ = 0;
+    trouble_ = StorageTrouble::None;
     writing_ = true;
-    if (!Write()) return "the browser's storage does not take the journal";
+    WritePiece();
     return std::nullopt;
 }
 
 std::optional<std::string> StorageJournal::Continue(std::size_t size) {
+    if (given_away_) return std::string(kOpenElsewhere);
     // What Read found a moment ago is not read from the storage again.
-    if (!read_) text_ = storage_.Get(kJournalGame).value_or(std::string());
+    if (!read_) ReadPieces();
     read_ = false;
-    if (size < text_.size()) text_.resize(size);
-    failed_ = false;
+    piece_stored_ = pieces_stored_ > 0;
+    if (size < text_.size()) {
+        text_.resize(size);
+        while (piece_starts_.size() > 1 && piece_starts_.back() >= size) {
+            storage_.Remove(PieceName(piece_starts_.size() - 1));
+            piece_starts_.pop_back();
+        }
+        pieces_stored_ = piece_starts_.size();
+        piece_stored_ = false;
+    }
+    if (piece_starts_.empty()) piece_starts_.push_back(0);
+    trouble_ = StorageTrouble::None;
     writing_ = true;
-    if (!Write()) return "the browser's storage does not take the journal";
+    if (!piece_stored_) WritePiece();
     return std::nullopt;
 }
 
 void StorageJournal::Append(std::string_view line) {
-    if (!writing_ || failed_) return;
+    if (!writing_) return;
+    const std::size_t before = text_.size();
+    if (piece_stored_ && before - piece_starts_.back() >= kPieceBytes) {
+        piece_starts_.push_back(before);
+        piece_stored_ = false;
+    }
     text_ += line;
-    Write();
+    WritePiece();
+}
+
+void StorageJournal::WritePiece() {
+    const std::size_t last = piece_starts_.size() - 1;
+    const StorageTrouble trouble =
+        storage_.Set(PieceName(last), std::string_view(text_).substr(piece_starts_[last]));
+    if (trouble != StorageTrouble::None) return Fail(trouble);
+    piece_stored_ = true;
+    pieces_stored_ = std::max(pieces_stored_, last + 1);
+    trouble_ = StorageTrouble::None;
+}
+
+void StorageJournal::Fail(StorageTrouble trouble) {
+    // Nothing stored is removed: what the storage holds is the start of
+    // this game, and the next key tries again.
+    trouble_ = trouble;
+    piece_stored_ = false;
 }
 
 void StorageJournal::Finish() {
     if (!writing_) return;
     writing_ = false;
-    if (failed_) return;
-    storage_.Set(kJournalLast, text_);
-    storage_.Remove(kJournalGame);
-}
-
-bool StorageJournal::Write() {
-    if (storage_.Set(kJournalGame, text_)) return true;
-    // A journal with a hole in it would resume another game: it is put
-    // aside where the storage still takes it, and goes in any case.
-    failed_ = true;
-    if (!SetAside()) storage_.Remove(kJournalGame);
-    return false;
+    const StorageTrouble kept = KeepGame(storage_, text_);
+    if (kept != StorageTrouble::None) return Fail(kept);
+    pieces_stored_ = std::max(pieces_stored_, piece_starts_.size());
+    RemovePieces();
+    trouble_ = StorageTrouble::None;
 }
 
 }  // namespace chess::web

@@ -1,60 +1,140 @@
-// The key journal in a browser's storage: three texts under fixed names, the
-// game being played, the last game that ended, and a journal set aside
-// because it could not be resumed. Every line is written as it comes, since
-// a tab can be closed or reloaded at any moment.
+// The key journal in a browser's storage. The game being played is kept in
+// pieces under names of their own, so that a key costs the same however long
+// the game: the first piece under kJournalGame (the name a single-text
+// journal had), the next ones under kJournalGame + ".1", ".2" and so on.
+// Keys go into the last piece until it holds kPieceBytes; a piece written
+// whole at once (an opened file, an earlier build's journal) may be longer. What is in the storage is always the start of the game,
+// never a text with a hole in it. The last finished games (at most
+// kKeptGames) are kept under names listed in kKeptList, oldest first; a
+// journal that cannot be resumed is set aside under kJournalBad, ".2", ...
+// Every line is written as it comes, since a tab can be closed or reloaded
+// at any moment.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/journal_store.h"
 
 namespace chess::web {
+
+// Why the storage did not take a text.
+enum class StorageTrouble {
+    None = 0,
+    Full = 1,     // over the page's share
+    Blocked = 2,  // switched off for the page (a SecurityError)
+    Refused = 3,  // any other failure
+};
 
 // Named texts that outlive the page (the browser's localStorage).
 class TextStorage {
 public:
     virtual ~TextStorage() = default;
     virtual std::optional<std::string> Get(std::string_view name) = 0;
-    // Whether the text was stored (the storage may be full or switched off).
-    virtual bool Set(std::string_view name, std::string_view text) = 0;
+    virtual StorageTrouble Set(std::string_view name, std::string_view text) = 0;
     virtual void Remove(std::string_view name) = 0;
+    // Stores the texts under `from`, one after the other, under `to`,
+    // exactly as the storage holds them (whatever a Get would make of them).
+    virtual StorageTrouble Join(const std::vector<std::string>& from, std::string_view to) = 0;
 };
 
 inline constexpr std::string_view kJournalGame = "chessboard.journal";
-inline constexpr std::string_view kJournalLast = "chessboard.last";
 inline constexpr std::string_view kJournalBad = "chessboard.bad";
+inline constexpr std::string_view kKeptList = "chessboard.games";
+// The single last game that earlier builds kept: taken into the list.
+inline constexpr std::string_view kJournalLast = "chessboard.last";
+inline constexpr std::size_t kKeptGames = 10;
+// A piece of the journal is full at this many bytes; a new one starts with
+// the next line.
+inline constexpr std::size_t kPieceBytes = 8192;
+
+// The status line of a tab that only shows the game.
+inline constexpr std::string_view kOpenElsewhere = "This game is open in another tab";
 
 class StorageJournal final : public JournalStore {
 public:
     explicit StorageJournal(TextStorage& storage) : storage_(storage) {}
 
+    // The name of piece `index` of the journal.
+    static std::string PieceName(std::size_t index);
+    // Whether a journal's text holds at least one key.
+    static bool HoldsAKey(std::string_view text);
+    // The finished games kept, oldest first: the names their texts are under.
+    static std::vector<std::string> KeptGames(TextStorage& storage);
+    // Keeps `text` as the newest finished game, dropping the oldest beyond
+    // kKeptGames. A text without a key is not kept (and is no trouble).
+    static StorageTrouble KeepGame(TextStorage& storage, std::string_view text);
+
     std::string Name() const override { return std::string(kJournalGame); }
+    // Also takes the last game of an earlier build into the kept games.
     Existing Read() override;
     std::optional<std::string> SetAside() override;
     std::optional<std::string> Keep() override;
-    void Drop() override { storage_.Remove(kJournalGame); }
+    void Drop() override;
+    // The journal in the storage, if any, is kept as a finished game first;
+    // where it cannot be, it stays and this game is not journalled.
     std::optional<std::string> Begin(std::string_view header) override;
     std::optional<std::string> Continue(std::size_t size) override;
     void Append(std::string_view line) override;
     void Flush() override {}
+    // The game is kept with the finished ones (when it holds a key) and the
+    // journal emptied; where it cannot be kept, the journal stays as it is.
     void Finish() override;
 
-    // Set once a write failed: the journal is set aside, and nothing is
-    // written after it.
-    bool failed() const { return failed_; }
+    // Opens a game of keys (a key file's text, as read): the journal stored
+    // is kept as a finished game, and `text` becomes the journal.
+    std::optional<std::string> BeginWith(std::string_view text);
+
+    // Another tab plays this game from now on: nothing more is written.
+    void GiveAway() {
+        given_away_ = true;
+        writing_ = false;
+    }
+    bool given_away() const { return given_away_; }
+
+    // What is wrong with the keeping of this game, for the status line:
+    // nothing while every key is stored.
+    StorageTrouble trouble() const { return trouble_; }
+    // Set when a journal that cannot be resumed could not be set aside: it
+    // stays where it is and this game is not journalled.
+    bool stuck() const { return stuck_; }
+    // The game's keys as they have been played (whatever the storage took).
     const std::string& text() const { return text_; }
+    // What the status line says instead of the game's own line while the
+    // keeping of the game is in trouble, or while another tab has the game.
+    std::optional<std::string> Status() const;
 
 private:
-    bool Write();
+    // Keeps a game as the newest of the kept ones: `text`, or else the
+    // texts under `from` joined as they are stored.
+    static StorageTrouble Keep(TextStorage& storage, const std::string_view* text,
+                               const std::vector<std::string>& from);
+    static std::vector<std::string> PieceNames(std::size_t count);
+
+    // Reads every piece; piece_starts_ gets where each begins in text_.
+    bool ReadPieces();
+    void RemovePieces();
+    // Writes the last piece; starts a new one first when it is full and the
+    // one before is stored.
+    void WritePiece();
+    void Fail(StorageTrouble trouble);
 
     TextStorage& storage_;
     std::string text_;
+    std::vector<std::size_t> piece_starts_;
+    // How many pieces the storage holds.
+    std::size_t pieces_stored_ = 0;
+    // Whether the last piece as it stands in text_ is in the storage.
+    bool piece_stored_ = false;
     // text_ is the journal as Read found it, until Continue goes on with it.
     bool read_ = false;
     bool writing_ = false;
-    bool failed_ = false;
+    bool given_away_ = false;
+    bool stuck_ = false;
+    StorageTrouble trouble_ = StorageTrouble::None;
 };
 
 }  // namespace chess::web

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/web/storage_journal.h"
 
@@ -18,16 +19,29 @@ public:
         if (it == texts.end()) return std::nullopt;
         return it->second;
     }
-    bool Set(std::string_view name, std::string_view text) override {
-        if (full || name == refused) return false;
+    web::StorageTrouble Set(std::string_view name, std::string_view text) override {
+        if (trouble != web::StorageTrouble::None) return trouble;
+        if (name == refused) return web::StorageTrouble::Refused;
+        std::size_t total = text.size();
+        for (const auto& [other, stored] : texts) {
+            if (other != name) total += stored.size();
+        }
+        if (total > limit) return web::StorageTrouble::Full;
         texts[std::string(name)] = std::string(text);
-        return true;
+        return web::StorageTrouble::None;
     }
     void Remove(std::string_view name) override { texts.erase(std::string(name)); }
+    web::StorageTrouble Join(const std::vector<std::string>& from, std::string_view to) override {
+        std::string joined;
+        for (const std::string& name : from)
+            joined += Get(name).value_or(std::string());
+        return Set(to, joined);
+    }
 
     std::map<std::string, std::string> texts;
-    bool full = false;
-    std::string refused;  // a name the storage does not take
+    web::StorageTrouble trouble = web::StorageTrouble::None;  // every write fails so
+    std::string refused;                                      // a name the storage does not take
+    std::size_t limit = std::size_t(-1);                      // bytes of all texts together
 };
 
 }  // namespace chess::test

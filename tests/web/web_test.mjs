@@ -242,7 +242,7 @@ async function pointerPresses(browser, url) {
 // game was, showing no frame before it is there; the journal is a key file
 // the replay tool plays to the same picture, and the Keys button downloads
 // it. Esc Esc ends it: the next reload starts a new game, and the game left
-// is the last one.
+// is the newest of the finished games kept.
 async function journal(browser, url) {
   const name = 'journal';
   const page = await openTab(browser, url, { touch: true });
@@ -290,8 +290,11 @@ async function journal(browser, url) {
   await page.reload({ waitUntil: 'load' });
   await firstFrame(page);
   await expectReplayPicture(page, `${name}: a new game after Esc Esc`, []);
-  const stored = await page.evaluate(() => [localStorage.getItem('chessboard.last'),
-    localStorage.getItem('chessboard.journal')]);
+  const stored = await page.evaluate(() => {
+    const kept = (localStorage.getItem('chessboard.games') || '').split('\n').filter(Boolean);
+    return [kept.length ? localStorage.getItem(kept[kept.length - 1]) : null,
+      localStorage.getItem('chessboard.journal')];
+  });
   if (!stored[0] || !stored[0].startsWith(text) || !/Esc\nEsc\n$/.test(stored[0])) {
     fail(name, `the last game is ${JSON.stringify(stored[0])}`);
   }
@@ -369,7 +372,7 @@ async function loadFailures(browser, url) {
     await interceptFile(page, file, (request) => request.abort());
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     await page.waitForFunction(() => document.title.includes('did not load'));
-    await expectStatus(page, name, 'the game did not load: reload the page');
+    await expectStatus(page, name, 'the game did not load: reload the page (Save keys keeps this game)');
     await page.browserContext().close();
   }
 }

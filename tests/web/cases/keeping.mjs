@@ -1,0 +1,446 @@
+// The tab keeps every game: a long journal resumes, a held Esc throws no
+// game away, one tab of the page writes the journal, storage trouble is said
+// in the status line with nothing journalled lost, odd journals are set
+// aside exactly, the finished games are kept, and key files go both ways.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { decodePalettePng } from '../png.mjs';
+import {
+  work, replay, pass, fail, settled, type, newTab, openTab, firstFrame, expectPicture,
+  expectReplayPicture, statusLine, expectStatus, kBlankTextScreen, expectNoErrors,
+} from '../harness.mjs';
+
+const kHeader = /^# chessboard \S+ key journal\n/;
+const kNotSaved = 'This game is not being saved: ';
+
+// The journal as a reload finds it: every piece, in order.
+function storedJournal(page) {
+  return page.evaluate(() => {
+    let text = null;
+    for (let i = 0; ; i += 1) {
+      const piece = localStorage.getItem('chessboard.journal' + (i ? '.' + i : ''));
+      if (piece === null) return text;
+      text = (text || '') + piece;
+    }
+  });
+}
+
+// The finished games kept, oldest first.
+function keptGames(page) {
+  return page.evaluate(() => (localStorage.getItem('chessboard.games') || '').split('\n')
+    .filter(Boolean).map((name) => localStorage.getItem(name)));
+}
+
+// What Save keys downloads, with `choice` chosen in the list of games
+// ('' for the game being played, else the n-th newest finished game).
+async function saveKeys(page, choice = 0) {
+  return page.evaluate(async (index) => {
+    const list = document.getElementById('kept');
+    list.dispatchEvent(new Event('focus'));
+    list.selectedIndex = index;
+    let blob = null;
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (object) => { blob = object; return create(object); };
+    document.getElementById('download').click();
+    URL.createObjectURL = create;
+    list.selectedIndex = 0;
+    return blob === null ? null : blob.text();
+  }, choice);
+}
+
+function replayFile(text) {
+  const file = path.join(work, `keeping-${Date.now()}-${Math.random()}.keys`);
+  fs.writeFileSync(file, text);
+  const png = `${file}.png`;
+  execFileSync(replay, ['--keys-file', file, '--screen', png], { maxBuffer: 1 << 26 });
+  return decodePalettePng(fs.readFileSync(png));
+}
+
+function tokensOf(text) {
+  return text.split('\n').map((line) => line.replace(/#.*/, '').trim()).filter(Boolean);
+}
+
+async function statusStarts(page, name, start) {
+  const [line] = await statusLine(page);
+  if (!line.startsWith(start)) return fail(name, `status "${line}", want "${start}..."`);
+  pass();
+}
+
+const kMove = 'Down Down Down Space Up Up Space'.split(' ');
+
+// A game of 200,000 keys in the journal a build before this one left:
+// resumed to the replay tool's picture, and played on in pieces.
+async function longJournal(browser, url) {
+  const name = 'a 200,000-key journal';
+  const lines = [...kMove];
+  while (lines.length < 200000) lines.push(lines.length % 2 ? 'Right' : 'Left');
+  const text = `# chessboard 1.0 key journal\n${lines.join('\n')}\n`;
+  const page = await openTab(browser, url);
+  await page.evaluate((t) => localStorage.setItem('chessboard.journal', t), text);
+  const started = Date.now();
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.chessPage && window.chessPage.frames > 0,
+    { timeout: 60000 });
+  await settled(page);
+  console.log(`  (resumed ${lines.length} keys in ${Date.now() - started} ms)`);
+  await expectPicture(page, `${name}: resumed`, replayFile(text));
+  await expectStatus(page, `${name}: resumed`, 'Black to move');
+  await type(page, ['Up', 'Up']);
+  const stored = await storedJournal(page);
+  if (stored !== `${text}Up\nUp\n`) fail(name, `journal of ${stored && stored.length} chars after two keys`);
+  const pieces = await page.evaluate(() => localStorage.getItem('chessboard.journal.1'));
+  if (pieces !== 'Up\nUp\n') fail(name, `the keys after it are in ${JSON.stringify(pieces)}`);
+  await expectNoErrors(page, name);
+  await page.browserContext().close();
+}
+
+// Esc held for 2 s, on the keyboard and on the on-screen key: the game ends,
+// and stays the newest finished game; only a fresh press starts the next.
+async function heldEsc(browser, url) {
+  for (const how of ['keyboard', 'on-screen key']) {
+    const name = `Esc held 2 s on the ${how}`;
+    const page = await openTab(browser, url);
+    await type(page, kMove);
+    if (how === 'keyboard') {
+      await page.keyboard.down('Escape');
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      await page.keyboard.up('Escape');
+    } else {
+      const box = await (await page.$('[data-key="Esc"]')).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      await page.mouse.up();
+    }
+    await settled(page);
+    await expectPicture(page, `${name}: the text screen`, kBlankTextScreen);
+    const kept = await keptGames(page);
+    const want = [...kMove, 'Esc', 'Esc'];
+    if (kept.length !== 1 || !kHeader.test(kept[0]) ||
+        tokensOf(kept[0]).join(' ') !== want.join(' ')) {
+      fail(name, `finished games kept: ${JSON.stringify(kept)}`);
+    } else {
+      pass();
+    }
+    if ((await storedJournal(page)) !== null) fail(name, 'a new game was journalled');
+    const saved = await saveKeys(page, 1);
+    if (saved !== kept[0]) fail(name, `Save keys of the finished game gives ${JSON.stringify(saved)}`);
+    // A fresh key starts the next game, which has kept nothing of its own.
+    await type(page, ['Space']);
+    await expectReplayPicture(page, `${name}: the next game`, []);
+    if ((await keptGames(page)).length !== 1) fail(name, 'the next game replaced the finished one');
+    await expectNoErrors(page, name);
+    await page.browserContext().close();
+  }
+}
+
+// Two tabs of one browser: the second shows the game and writes nothing
+// until it takes the game over; the first then stops writing and says so.
+async function twoTabs(browser, url) {
+  const name = 'two tabs';
+  const context = await browser.createBrowserContext();
+  const open = async () => {
+    const page = await context.newPage();
+    await page.setViewport({ width: 1000, height: 760 });
+    page.chessErrors = [];
+    page.on('pageerror', (error) => page.chessErrors.push(String(error)));
+    await page.goto(url, { waitUntil: 'load' });
+    await firstFrame(page);
+    return page;
+  };
+  const first = await open();
+  await type(first, kMove);
+  const second = await open();
+  await expectReplayPicture(second, `${name}: the second shows the game`, kMove);
+  const [line] = await statusLine(second);
+  if (line !== 'This game is open in another tab') fail(name, `second tab's status "${line}"`);
+  const shown = await second.evaluate(() => !document.getElementById('takeover').hidden);
+  if (!shown) fail(name, 'no Take over button in the second tab');
+  const before = await storedJournal(first);
+  await type(second, ['Up', 'Up']);
+  await expectReplayPicture(second, `${name}: keys in the second do nothing`, kMove);
+  if ((await storedJournal(first)) !== before) fail(name, 'the second tab wrote the journal');
+  await type(first, ['Up']);
+  const played = [...kMove, 'Up'];
+
+  await Promise.all([second.waitForNavigation({ waitUntil: 'load' }), second.click('#takeover')]);
+  await firstFrame(second);
+  await expectReplayPicture(second, `${name}: taken over`, played);
+  await expectStatus(second, `${name}: taken over`, 'Black to move');
+  await first.waitForFunction(() =>
+    document.getElementById('status').textContent === 'This game is open in another tab');
+  pass();
+  const afterTakeOver = await storedJournal(first);
+  await type(first, ['Up', 'Up']);
+  if ((await storedJournal(first)) !== afterTakeOver) fail(name, 'the first tab wrote after it');
+  await type(second, ['Right']);
+  const stored = await storedJournal(second);
+  if (!stored || tokensOf(stored).join(' ') !== [...played, 'Right'].join(' ')) {
+    fail(name, `journal after the take-over: ${JSON.stringify(stored)}`);
+  }
+  await expectNoErrors(second, `${name}: second`);
+  // The tab that plays closed: the other comes back as the one that plays.
+  await Promise.all([first.waitForNavigation({ waitUntil: 'load' }), second.close()]);
+  await firstFrame(first);
+  await expectStatus(first, `${name}: the other tab closed`, 'Black to move');
+  await type(first, ['Left']);
+  const last = await storedJournal(first);
+  if (!last || tokensOf(last).join(' ') !== [...played, 'Right', 'Left'].join(' ')) {
+    fail(name, `journal once the other tab closed: ${JSON.stringify(last)}`);
+  }
+  await expectNoErrors(first, `${name}: first`);
+  await context.close();
+}
+
+// The storage's failures, each said in the status line at the key it
+// happens, with the keys journalled before it still there and every key
+// played in Save keys.
+const kTroubles = [
+  {
+    name: 'storage full', why: "the browser's storage is full", after: 3,
+    fail: () => { Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); }; },
+  },
+  {
+    name: 'storage nearly full', why: "the browser's storage is full", after: 0, stored: 5,
+    fail: () => {
+      const set = Storage.prototype.setItem;
+      let room = 0;
+      for (let i = 0; i < localStorage.length; i += 1) room += localStorage.getItem(localStorage.key(i)).length;
+      room += 3 * 5 + 2 * 3;  // the journal's next five keys
+      Storage.prototype.setItem = function (key, value) {
+        let total = value.length;
+        for (let i = 0; i < this.length; i += 1) {
+          if (this.key(i) !== key) total += this.getItem(this.key(i)).length;
+        }
+        if (total > room) throw new DOMException('full', 'QuotaExceededError');
+        return set.call(this, key, value);
+      };
+    },
+  },
+  {
+    name: 'a setItem that throws', why: "the browser's storage refuses it", after: 2,
+    fail: () => { Storage.prototype.setItem = function () { throw new Error('broken'); }; },
+  },
+];
+
+async function storageTrouble(browser, url) {
+  for (const trouble of kTroubles) {
+    const name = trouble.name;
+    const page = await openTab(browser, url);
+    const keys = 'Down Down Down Up Up Up Down'.split(' ');
+    await type(page, keys.slice(0, trouble.after));
+    const journalled = await storedJournal(page);
+    await page.evaluate(trouble.fail);
+    const typed = keys.slice(trouble.after);
+    for (let i = 0; i < typed.length; i += 1) {
+      await type(page, [typed[i]]);
+      const [line] = await statusLine(page);
+      const stored = trouble.stored === undefined ? trouble.after : trouble.stored;
+      if (trouble.after + i + 1 > stored && !line.startsWith(kNotSaved + trouble.why)) {
+        fail(name, `status "${line}" after key ${trouble.after + i + 1}`);
+        break;
+      }
+    }
+    const stored = await storedJournal(page);
+    const want = trouble.stored === undefined ? journalled
+      : `${journalled}${keys.slice(0, trouble.stored).join('\n')}\n`;
+    if (stored !== want) fail(name, `the journal is ${JSON.stringify(stored)}, want ${JSON.stringify(want)}`);
+    const saved = await saveKeys(page);
+    if (!saved || tokensOf(saved).join(' ') !== keys.join(' ')) {
+      fail(name, `Save keys gives ${JSON.stringify(saved)}`);
+    }
+    await expectNoErrors(page, name);
+    await page.browserContext().close();
+  }
+
+  // Storage switched off for the page: said from the first key on, and
+  // Save keys still gives the keys played.
+  const name = 'storage blocked';
+  const page = await newTab(browser);
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'localStorage', {
+      get() { throw new DOMException('blocked', 'SecurityError'); },
+    });
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  await firstFrame(page);
+  await statusStarts(page, name, kNotSaved + 'the browser keeps nothing for this page');
+  await type(page, kMove);
+  await statusStarts(page, `${name}: after keys`, kNotSaved);
+  await expectReplayPicture(page, `${name}: the game goes on`, kMove);
+  const saved = await saveKeys(page);
+  if (!saved || tokensOf(saved).join(' ') !== kMove.join(' ')) fail(name, `Save keys gives ${JSON.stringify(saved)}`);
+  await page.browserContext().close();
+}
+
+// Journals that cannot be resumed are set aside exactly as they were.
+async function oddJournals(browser, url) {
+  for (const [what, text] of [['a NUL', '\u0000Up\nDown\n'], ['a lone surrogate', '# x\nUp\n\uD800\nSideways\n']]) {
+    const name = `a journal with ${what}`;
+    const page = await openTab(browser, url);
+    await page.evaluate((t) => localStorage.setItem('chessboard.journal', t), text);
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    const bad = await page.evaluate(() => localStorage.getItem('chessboard.bad'));
+    if (bad !== text) fail(name, `set aside as ${JSON.stringify(bad)}`);
+    else pass();
+    await expectReplayPicture(page, `${name}: a new game`, []);
+    await page.browserContext().close();
+  }
+}
+
+// A game that stops (its code aborts) says so, and Save keys still gives
+// what the storage holds.
+async function stopped(browser, url) {
+  const name = 'a game that stops';
+  const page = await openTab(browser, url);
+  await type(page, kMove);
+  await page.evaluate(() => setTimeout(() => { throw new Error('Aborted(OOM)'); }));
+  await page.waitForFunction(() => document.title.includes('stopped'));
+  await expectStatus(page, name, 'the game stopped: Save keys keeps this game; then reload the page');
+  const saved = await saveKeys(page);
+  if (saved === null || saved !== (await storedJournal(page)) || tokensOf(saved).join(' ') !== kMove.join(' ')) {
+    fail(name, `Save keys gives ${JSON.stringify(saved)}`);
+  }
+  await page.browserContext().close();
+}
+
+// The journal and the last game of the build before are taken over.
+async function takeOver(browser, url) {
+  const name = 'an earlier build\'s storage';
+  const page = await openTab(browser, url);
+  const journal = '# chessboard 1.0 key journal\nDown\nDown\n';
+  const last = '# chessboard 1.0 key journal\nDown\nSpace\nEsc\nEsc\n';
+  await page.evaluate((j, l) => {
+    localStorage.clear();
+    localStorage.setItem('chessboard.journal', j);
+    localStorage.setItem('chessboard.last', l);
+  }, journal, last);
+  await page.reload({ waitUntil: 'load' });
+  await firstFrame(page);
+  await expectReplayPicture(page, `${name}: resumed`, ['Down', 'Down']);
+  const kept = await keptGames(page);
+  if (kept.length !== 1 || kept[0] !== last) fail(name, `finished games ${JSON.stringify(kept)}`);
+  const old = await page.evaluate(() => localStorage.getItem('chessboard.last'));
+  if (old !== null) fail(name, 'chessboard.last is still there');
+  if ((await saveKeys(page, 1)) !== last) fail(name, 'Save keys does not give the last game');
+  if ((await saveKeys(page)) !== journal) fail(name, 'Save keys does not give the game');
+  await page.browserContext().close();
+}
+
+// Open keys, from the file input and by dropping a file on the page: the
+// replay tool's picture, the game it replaces kept, play going on from it.
+async function openKeys(browser, url) {
+  const keys = `${kMove.join(' ')} F2 Up Up Up Right Space\n`;
+  const file = path.join(work, 'opened.keys');
+  fs.writeFileSync(file, keys);
+  const picture = replayFile(keys);
+  for (const how of ['file input', 'drop']) {
+    const name = `Open keys by ${how}`;
+    const page = await openTab(browser, url);
+    await type(page, ['Down', 'Down']);
+    if (how === 'file input') {
+      await (await page.$('#open')).uploadFile(file);
+    } else {
+      await page.evaluate((text) => {
+        const data = new DataTransfer();
+        data.items.add(new File([text], 'game.keys'));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
+      }, keys);
+    }
+    await page.waitForFunction((text) => localStorage.getItem('chessboard.journal') === text, {}, keys);
+    await settled(page);
+    await expectPicture(page, `${name}: the file's picture`, picture);
+    const kept = await keptGames(page);
+    if (kept.length !== 1 || tokensOf(kept[0]).join(' ') !== 'Down Down') {
+      fail(name, `the game replaced is not kept: ${JSON.stringify(kept)}`);
+    }
+    await type(page, ['Up']);
+    const stored = await storedJournal(page);
+    if (stored !== `${keys}Up\n`) fail(name, `journal ${JSON.stringify(stored)}`);
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    await expectPicture(page, `${name}: after a reload`, replayFile(`${keys}Up\n`));
+    await page.browserContext().close();
+  }
+
+  // A file with presses: played as the replay tool plays it, into a
+  // journal of the keys the presses are, which a reload resumes.
+  {
+    const name = 'Open keys of a file with a press';
+    const pressed = `${keys}F2 Up Up Up Right Space Click:180,140\n`;
+    const withPress = path.join(work, 'pressed.keys');
+    fs.writeFileSync(withPress, pressed);
+    const page = await openTab(browser, url);
+    await (await page.$('#open')).uploadFile(withPress);
+    await page.waitForFunction(() => (localStorage.getItem('chessboard.journal') || '').split('\n').length > 20);
+    await settled(page);
+    await expectPicture(page, `${name}: the file's picture`, replayFile(pressed));
+    const stored = await storedJournal(page);
+    if (!kHeader.test(stored || '') || /Click/.test(stored)) fail(name, `journal ${JSON.stringify(stored)}`);
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    await expectPicture(page, `${name}: after a reload`, replayFile(pressed));
+    await page.browserContext().close();
+  }
+
+  // A file that is no keys file changes nothing, and says why.
+  const name = 'Open keys of a bad file';
+  const page = await openTab(browser, url);
+  await type(page, ['Down']);
+  const bad = path.join(work, 'bad.keys');
+  fs.writeFileSync(bad, 'Down Sideways\n');
+  await (await page.$('#open')).uploadFile(bad);
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Open keys: '));
+  pass();
+  await expectReplayPicture(page, `${name}: the game goes on`, ['Down']);
+  await page.browserContext().close();
+}
+
+// The page's own controls without a pointer: Shift+Tab from the board, Tab
+// between them, Esc back to the board, whose keys are the game's again.
+async function controlsByKeyboard(browser, url) {
+  const name = 'the controls by keyboard';
+  const page = await openTab(browser, url);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  const focused = async () => page.evaluate(() => {
+    const e = document.activeElement;
+    return e && e.closest('#own') ? (e.id || e.tagName) : null;
+  });
+  const first = await focused();
+  if (first === null) fail(name, 'Shift+Tab reaches no control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  const second = await focused();
+  if (second === null || second === first) fail(name, `Shift+Tab again: ${second}`);
+  const named = await page.evaluate(() => [...document.querySelectorAll('#own button, #own select, #own input')]
+    .filter((e) => !e.hidden)
+    .every((e) => (e.labels && e.labels.length) || e.textContent.trim() || e.getAttribute('aria-label')));
+  if (!named) fail(name, 'a control without an accessible name');
+  await page.keyboard.press('Escape');
+  if ((await focused()) !== null) fail(name, 'Esc leaves the focus on a control');
+  await type(page, kMove);
+  await expectReplayPicture(page, `${name}: the board's keys`, kMove);
+  // New game asks first, as Esc does.
+  await page.click('#new');
+  await settled(page);
+  await expectReplayPicture(page, `${name}: New game asks`, [...kMove, 'Esc']);
+  await page.browserContext().close();
+}
+
+// Each case on its own: one that throws (a tab that never comes up) is its
+// failure, and the others still run.
+export default async function (browser, url) {
+  for (const run of [longJournal, heldEsc, twoTabs, storageTrouble, oddJournals, stopped, takeOver,
+    openKeys, controlsByKeyboard]) {
+    try {
+      await run(browser, url);
+    } catch (error) {
+      fail(run.name, error.stack || String(error));
+    }
+  }
+}
