@@ -74,9 +74,20 @@ var chessPage = (function () {
   // board.
   function onControl(event) {
     var target = event.target;
+    if (target === canvas && event.key === 'Tab' && event.shiftKey) {
+      // The board comes first in the page: Shift+Tab from it goes round to
+      // the last of the controls.
+      var controls = [...document.querySelectorAll('#own button, #own select, #own input')]
+        .filter(function (e) { return !e.hidden; });
+      if (controls.length) {
+        controls[controls.length - 1].focus();
+        event.preventDefault();
+      }
+      return true;
+    }
     if (!target || !target.closest || !target.closest('.own')) return false;
     if (event.type === 'keydown' && event.key === 'Escape') {
-      target.blur();
+      canvas.focus({ preventScroll: true });
       event.preventDefault();
     }
     return true;
@@ -243,7 +254,7 @@ var chessPage = (function () {
 
   // A button clicked with a pointer gives the focus back to the board.
   document.getElementById('own').addEventListener('click', function (event) {
-    if (event.detail > 0 && event.target.tagName === 'BUTTON') event.target.blur();
+    if (event.detail > 0 && event.target.tagName === 'BUTTON') canvas.focus({ preventScroll: true });
   });
 
   // New game: Esc, as on the game's own keys, so the game asks first.
