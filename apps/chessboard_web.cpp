@@ -2,35 +2,29 @@
 // after another. Every key is journalled in the browser's storage, so that a
 // reload comes back where the game was. Leaving a game (Esc Esc) shows the
 // text screen it leaves until a key or a tap starts the next one.
-#include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "control/game.h"
-#include "control/journal.h"
-#include "control/main_loop.h"
-#include "control/pointer.h"
+#include "control/runner.h"
 #include "control/window_title.h"
-#include "platform/pointer.h"
+#include "journal/journal_reader.h"
+#include "journal/journal_texts.h"
 #include "platform/screen.h"
 #include "platform/web/local_storage.h"
 #include "platform/web/storage_journal.h"
 #include "platform/web/web_input.h"
-#include "journal/journal_reader.h"
 
 namespace {
 
-constexpr const char* kJournalHeader = "# chessboard " CHESS_VERSION " key journal";
-
 // The window's title, and on the text screen of a game left what the tab
 // does next.
-std::string StatusLine(const chess::Game& game) {
-    if (game.phase == chess::Phase::Exited) {
+std::string StatusLine(const chess::GameState& state, chess::Phase phase) {
+    if (phase == chess::Phase::Exited) {
         return std::string(chess::kProgramTitle) +
                " \u2014 game over: press any key for a new game";
     }
-    return std::string(chess::WindowTitle(game.state, game.phase));
+    return std::string(chess::WindowTitle(state, phase));
 }
 
 void Say(const std::string& line) {
@@ -40,42 +34,26 @@ void Say(const std::string& line) {
 }  // namespace
 
 int main() {
-    // One input and one journal for the whole visit: the page's events go to
-    // the input.
+    // One input, one screen and one journal for the whole visit: the page's
+    // events go to the input.
     static chess::web::WebInput input;
     static chess::web::LocalStorage storage;
     static chess::web::StorageJournal journal(storage);
-    chess::JournalStart start = chess::StartJournal(journal, false, kJournalHeader);
+    static chess::Screen screen;
+    chess::JournalStart start = chess::StartJournal(journal, false, chess::kJournalHeader);
     for (const std::string& line : start.messages)
         Say(line);
-    bool journalled = start.journalled;
-    std::vector<std::string> resume = std::move(start.resume);
-    for (;;) {
-        auto screen = std::make_unique<chess::Screen>();
-        chess::PointerKeyboard pointer(input);
-        chess::JournalKeyboard keyboard(pointer);
-        if (journalled) keyboard.SetStore(&journal);
-        keyboard.Resume(std::exchange(resume, {}));
-        chess::Game game(*screen, keyboard);
-        pointer.Attach(game);
-        keyboard.Attach(game);
-        input.Show(*screen, [&game] { return StatusLine(game); });
-        // A journal that holds a game ended by Esc Esc (the tab went away
-        // while it was being put by) starts the next game at once.
-        bool left_here = true;
-        try {
-            chess::MainLoop(game);
-        } catch (const chess::ProgramExit&) {
-            game.phase = chess::Phase::Exited;
-            left_here = !keyboard.last_key_resumed();
-        }
-        keyboard.Close();
-        if (left_here) {
-            while (chess::IsNothing(input.PollInput())) {
-            }
-        }
-        const auto problem = journal.Begin(kJournalHeader);
-        if (problem) Say(*problem + "; this game is not journalled");
-        journalled = !problem;
-    }
+    static chess::GameRunner runner(screen, input);
+    runner.SetJournal(&journal, std::move(start.resume), [](const std::string& line) { Say(line); });
+    if (!start.journalled) runner.keys().SetStore(nullptr);
+    // The wait shown: the status line says what it waits for.
+    static const chess::GameState* state = &runner.game().state;
+    static chess::Phase phase = chess::Phase::Main;
+    input.Show(screen, [] { return StatusLine(*state, phase); });
+    runner.SetPresent([](const chess::KeyWait& wait) {
+        state = &wait.state;
+        phase = wait.phase;
+        input.Present();
+    });
+    runner.Play(chess::AtGameEnd::WaitAndStartAgain);
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "journal/journal_texts.h"
 #include "journal/key_script.h"
 
 namespace chess {
@@ -55,7 +56,7 @@ std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
 JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header) {
     JournalStart start;
     const auto not_journalled = [&](const std::string& why) {
-        start.messages.push_back(why + "; this game is not journalled");
+        start.messages.push_back(why + std::string(kNotJournalled));
         start.journalled = false;
     };
     const auto fresh = [&] {

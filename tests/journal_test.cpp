@@ -13,7 +13,9 @@
 #include "control/journal.h"
 #include "control/main_loop.h"
 #include "control/pointer.h"
+#include "control/runner.h"
 #include "platform/input_chain.h"
+#include "platform/scripted_input.h"
 #include "platform/journal_store.h"
 #include "platform/scripted_input.h"
 #include "platform/scripted_keyboard.h"
@@ -91,7 +93,6 @@ std::vector<std::string> Tokens(std::string_view script) {
 struct JournalledGame {
     explicit JournalledGame(std::string_view script, JournalStore* store)
         : live(test::KeysFromScript(script)), keyboard(live), game(screen, keyboard) {
-        keyboard.Attach(game);
         keyboard.SetStore(store);
     }
     void Play() {
@@ -175,8 +176,6 @@ TEST(JournalTest, AScriptAndClicksAreJournalledAsTheKeysTheGameReads) {
     keyboard.SetStore(&store);
     Screen screen;
     Game game(screen, keyboard);
-    pointer.Attach(game);
-    keyboard.Attach(game);
     try {
         MainLoop(game);
     } catch (const KeysExhausted&) {
@@ -203,7 +202,7 @@ TEST(JournalTest, ClosingFinishesOnlyAGameThatEndedByEscEsc) {
         JournalledGame played(c.script, &store);
         played.Play();
         store.calls.clear();
-        played.keyboard.Close();
+        played.keyboard.Close(played.game.phase);
         ASSERT_EQ(store.calls.size(), 1u) << c.script;
         EXPECT_EQ(store.calls.back(), c.last_call) << c.script;
     }
@@ -215,34 +214,34 @@ TEST(JournalTest, AJournalOfAGameThatHadEndedIsTheLastGameAndANewOneStarts) {
     MemoryStore store;
     store.text = "# header\nDown\nEsc\nEsc\nLeft\n";
     const JournalStart start = StartJournal(store, false, "# header");
-    ScriptedKeyboard live(test::KeysFromScript("Up"));
-    JournalKeyboard keyboard(live);
-    keyboard.SetStore(&store);
-    keyboard.Resume(start.resume);
+    ScriptedInput live(std::get<KeyScript>(ParseKeyScript("Up")).inputs);
     Screen screen;
-    int games = 0;
+    GameRunner runner(screen, live);
     std::vector<std::string> said;
-    EXPECT_THROW(PlayJournalled(
-                     screen, keyboard, &store, "# header", [&games](const Game&) { ++games; },
-                     [&said](const std::string& line) { said.push_back(line); }),
-                 KeysExhausted);
-    EXPECT_EQ(games, 2);
+    runner.SetJournal(&store, start.resume,
+                      [&said](const std::string& line) { said.push_back(line); });
+    EXPECT_THROW(runner.Play(AtGameEnd::Return), KeysExhausted);
     // The new game ends when the keys run out: flushed, as at any end.
     EXPECT_EQ(store.calls,
               (std::vector<std::string>{"Continue 27", "Finish", "Begin", "Flush after Up"}));
-    EXPECT_EQ(store.written, "# header\nUp\n") << "the new game's keys, the old ones dropped";
+    EXPECT_EQ(store.written, std::string(kJournalHeader) + "\nUp\n") << "the new game's keys, the old ones dropped";
     EXPECT_TRUE(said.empty());
-    EXPECT_EQ(live.keys_read(), 1u);
+    EXPECT_EQ(live.inputs_read(), 1u);
+    // The game played is a new one, on its first key.
+    ReplaySession fresh(std::get<KeyScript>(ParseKeyScript("Up")));
+    fresh.Run();
+    EXPECT_TRUE(screen.picture() == fresh.screen().picture());
+    EXPECT_EQ(runner.game().state.CursorRow, fresh.game().state.CursorRow);
 }
 
 TEST(JournalTest, PlayingToEscEscFinishesTheJournalAndReturnsTheStatus) {
     MemoryStore store;
     StartJournal(store, true, "# header");
-    ScriptedKeyboard live(test::KeysFromScript("Down Esc Esc"));
-    JournalKeyboard keyboard(live);
-    keyboard.SetStore(&store);
+    ScriptedInput live(std::get<KeyScript>(ParseKeyScript("Down Esc Esc")).inputs);
     Screen screen;
-    EXPECT_EQ(PlayJournalled(screen, keyboard, &store, "# header", {}, {}), 0);
+    GameRunner runner(screen, live);
+    runner.SetJournal(&store, {}, {});
+    EXPECT_EQ(runner.Play(AtGameEnd::Return), 0);
     EXPECT_EQ(store.calls, (std::vector<std::string>{"Begin", "Finish"}));
     EXPECT_EQ(store.written, "# header\nDown\nEsc\nEsc\n");
 }

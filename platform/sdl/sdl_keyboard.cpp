@@ -16,13 +16,17 @@ SdlKeyboard::SdlKeyboard(Screen& screen, GameWindow& window) : screen_(screen), 
     SDL_StartTextInput();
 }
 
-Input SdlKeyboard::PollInput() {
+void SdlKeyboard::Present() {
     // Keys that came in together are all played before the picture is
     // shown again: a window that falls behind catches up at once instead of
     // drawing every step on the way.
-    if (!queue_.empty()) return Pop();
+    if (!queue_.empty()) return;
     PresentIfChanged();
     RetitleIfChanged();
+}
+
+Input SdlKeyboard::PollInput() {
+    if (!queue_.empty()) return Pop();
     WaitForEvents();
     if (quit_) throw ProgramExit{0};
     const std::uint64_t now = SDL_GetTicks64();
