@@ -69,13 +69,15 @@ std::optional<int> CheckScript(chess::KeysInput& input, const std::string& path,
 }
 
 // The journal, or nothing (said why) when this game is not journalled.
-std::unique_ptr<chess::FileJournal> OpenJournal() {
+// The keys of a script go to it a write() each: a long script does not
+// hold the journal it writes in memory.
+std::unique_ptr<chess::FileJournal> OpenJournal(chess::FileJournal::Lines lines) {
     const auto folder = chess::FileJournal::DefaultFolder();
     if (!folder) {
         Say("no home folder to keep the journal in" + std::string(chess::kNotJournalled));
         return nullptr;
     }
-    auto opened = chess::FileJournal::Open(*folder, Say);
+    auto opened = chess::FileJournal::Open(*folder, Say, lines);
     if (auto* problem = std::get_if<std::string>(&opened)) {
         Say(*problem + std::string(chess::kNotJournalled));
         return nullptr;
@@ -86,7 +88,9 @@ std::unique_ptr<chess::FileJournal> OpenJournal() {
 int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input) {
     // The journal first: what it has to say comes before the window. It
     // stops where the next start would refuse it.
-    std::unique_ptr<chess::FileJournal> journal = OpenJournal();
+    std::unique_ptr<chess::FileJournal> journal =
+        OpenJournal(script_input != nullptr ? chess::FileJournal::Lines::OneWriteEach
+                                            : chess::FileJournal::Lines::MappedWhereSafe);
     std::optional<chess::LimitedStore> limited;
     chess::JournalStart start;
     if (journal) {
@@ -162,7 +166,8 @@ int main(int argc, char** argv) {
     }
     std::optional<chess::KeysInput> script;
     if (options.keys_file) {
-        if (const auto status = CheckScript(script.emplace(), *options.keys_file, standard.in_closed))
+        if (const auto status =
+                CheckScript(script.emplace(), *options.keys_file, standard.in_closed))
             return *status;
     }
     chess::sdl::BlockQuitSignals();

@@ -44,7 +44,8 @@ int main() {
     for (const std::string& line : start.messages)
         Say(line);
     static chess::GameRunner runner(screen, input);
-    runner.SetJournal(&journal, std::move(start.resume), [](const std::string& line) { Say(line); });
+    runner.SetJournal(&journal, std::move(start.resume),
+                      [](const std::string& line) { Say(line); });
     if (!start.journalled) runner.keys().SetStore(nullptr);
     // The wait shown: the status line says what it waits for.
     static const chess::GameState* state = &runner.game().state;

@@ -15,9 +15,9 @@
 #include "control/commands.h"
 #include "control/journal.h"
 #include "control/main_loop.h"
+#include "journal/journal_reader.h"
 #include "platform/journal_file.h"
 #include "platform/scripted_keyboard.h"
-#include "journal/journal_reader.h"
 #include "tests/support/move_player.h"
 
 namespace {

@@ -106,7 +106,8 @@ std::optional<int> CheckOutputsSpareKeys(const ReplayOptions& options, const Key
 // The first reading: every token is checked before anything is written.
 std::optional<int> CheckKeys(KeysInput& input, std::ostream& err) {
     auto first = input.First();
-    if (const auto* reason = std::get_if<std::string>(&first)) return CannotRead(err, input, *reason);
+    if (const auto* reason = std::get_if<std::string>(&first))
+        return CannotRead(err, input, *reason);
     KeyScriptReader reader(*std::get<KeySource*>(first));
     if (CheckScript(reader) != KeyScriptReader::Status::End) {
         return ReadingStopped(err, input, reader);

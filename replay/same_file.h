@@ -1,9 +1,9 @@
 // Whether two paths the replay tool is given name one file.
 #pragma once
 
+#include <sys/stat.h>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 
 namespace chess {
 

@@ -22,6 +22,7 @@
 #include "display/board.h"
 #include "display/markers.h"
 #include "display/pieces.h"
+#include "journal/key_script.h"
 #include "model/board_map.h"
 #include "model/castling.h"
 #include "model/move_execution.h"
@@ -29,7 +30,6 @@
 #include "model/promotion.h"
 #include "model/setup.h"
 #include "platform/scripted_keyboard.h"
-#include "journal/key_script.h"
 
 namespace chess::test {
 

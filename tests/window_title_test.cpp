@@ -8,8 +8,8 @@
 
 #include "control/main_loop.h"
 #include "control/pointer.h"
-#include "platform/scripted_input.h"
 #include "journal/key_script.h"
+#include "platform/scripted_input.h"
 
 namespace chess::test {
 namespace {

@@ -19,7 +19,8 @@ class CheckedGame {
 public:
     // `keys` ends the game by throwing KeysExhausted from a poll.
     explicit CheckedGame(GameKeys& keys) : tap_(*this, keys), game_(screen_, tap_) {}
-    explicit CheckedGame(Keyboard& keys) : plain_(std::in_place, &keys), tap_(*this, *plain_), game_(screen_, tap_) {}
+    explicit CheckedGame(Keyboard& keys)
+        : plain_(std::in_place, &keys), tap_(*this, *plain_), game_(screen_, tap_) {}
     CheckedGame(const CheckedGame&) = delete;
     CheckedGame& operator=(const CheckedGame&) = delete;
 
