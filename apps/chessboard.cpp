@@ -1,16 +1,12 @@
 // chessboard: the game in a window on the desktop. Every key the game reads
 // is journalled, and a game closed or killed before Esc Esc goes on where it
 // was at the next start.
-#include <cerrno>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -18,13 +14,14 @@
 
 #include "control/chessboard_options.h"
 #include "control/game.h"
-#include "control/journal.h"
-#include "control/main_loop.h"
-#include "control/narrator.h"
-#include "control/pointer.h"
+#include "control/runner.h"
 #include "control/window_title.h"
 #include "display/king_icon.h"
-#include "platform/input_chain.h"
+#include "journal/journal_reader.h"
+#include "journal/journal_texts.h"
+#include "journal/key_input.h"
+#include "journal/key_script.h"
+#include "journal/script_input.h"
 #include "platform/journal_file.h"
 #include "platform/screen.h"
 #include "platform/sdl/display_lost.h"
@@ -34,69 +31,66 @@
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/standard_fds.h"
 #if CHESS_WITH_SPEECHD
 #include "platform/speechd/speech_output.h"
 #endif
-#include "journal/journal_reader.h"
-#include "journal/key_script.h"
 
 namespace {
-
-constexpr const char* kJournalHeader = "# chessboard " CHESS_VERSION " key journal";
 
 void Say(const std::string& line) {
     std::fprintf(stderr, "chessboard: %s\n", line.c_str());
 }
 
-// The keys of a --keys-file script, or the exit status after saying why not.
-std::variant<std::vector<chess::Input>, int> ReadScript(const std::string& path) {
-    std::string text;
+// A --keys-file script, read through once to check every token; the exit
+// status after saying why it cannot be played.
+std::optional<int> CheckScript(chess::KeysInput& input, const std::string& path,
+                               bool standard_input_closed) {
     if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        if (std::cin.bad()) {
-            Say("cannot read the keys from standard input");
-            return 1;
-        }
+        input.name = "standard input";
+        input.SetFd(standard_input_closed ? -1 : STDIN_FILENO);
     } else {
-        std::ifstream file(path, std::ios::binary);
-        errno = 0;
-        if (!file) {
-            Say(path + ": " + std::strerror(errno != 0 ? errno : ENOENT));
+        input.name = path;
+        if (const auto reason = input.Open(path)) {
+            Say(path + ": " + *reason);
             return 1;
         }
-        std::ostringstream content;
-        content << file.rdbuf();
-        if (file.bad()) {
-            Say(path + ": cannot be read");
+    }
+    auto first = input.First();
+    if (const auto* reason = std::get_if<std::string>(&first)) {
+        Say("cannot read keys file " + input.name + ": " + *reason);
+        return 1;
+    }
+    chess::KeyScriptReader reader(*std::get<chess::KeySource*>(first));
+    switch (chess::CheckScript(reader)) {
+        case chess::KeyScriptReader::Status::End:
+            return std::nullopt;
+        case chess::KeyScriptReader::Status::BadToken:
+            Say(input.name + ": " + chess::Describe(reader.bad_token()));
+            return 2;
+        default:
+            Say("cannot read keys file " + input.name + ": " + reader.read_error());
             return 1;
-        }
-        text = std::move(content).str();
     }
-    auto parsed = chess::ParseKeyScript(text);
-    if (const auto* error = std::get_if<chess::KeyScriptError>(&parsed)) {
-        Say((path == "-" ? std::string("standard input") : path) + ": " + chess::Describe(*error));
-        return 2;
-    }
-    return std::move(std::get<chess::KeyScript>(parsed).inputs);
 }
 
 // The journal, or nothing (said why) when this game is not journalled.
 std::unique_ptr<chess::FileJournal> OpenJournal() {
     const auto folder = chess::FileJournal::DefaultFolder();
     if (!folder) {
-        Say("no home folder to keep the journal in; this game is not journalled");
+        Say("no home folder to keep the journal in" + std::string(chess::kNotJournalled));
         return nullptr;
     }
     auto opened = chess::FileJournal::Open(*folder, Say);
     if (auto* problem = std::get_if<std::string>(&opened)) {
-        Say(*problem + "; this game is not journalled");
+        Say(*problem + std::string(chess::kNotJournalled));
         return nullptr;
     }
     return std::move(std::get<std::unique_ptr<chess::FileJournal>>(opened));
 }
 
 // Where --speak's words go: the speech service, or nowhere after saying why.
-chess::NarratingKeyboard::Say Speech(bool speak) {
+chess::NarratingKeys::Say Speech(bool speak) {
     if (!speak) return {};
 #if CHESS_WITH_SPEECHD
     auto opened = chess::speechd::OpenSpeech("chessboard");
@@ -139,13 +133,16 @@ int ListGames() {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> script) {
-    // The journal first: what it has to say comes before the window.
+int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input) {
+    // The journal first: what it has to say comes before the window. It
+    // stops where the next start would refuse it.
     std::unique_ptr<chess::FileJournal> journal = OpenJournal();
+    std::optional<chess::LimitedStore> limited;
     chess::JournalStart start;
     if (journal) {
-        const bool new_game = options.new_game || options.keys_file.has_value();
-        start = chess::StartJournal(*journal, new_game, kJournalHeader);
+        limited.emplace(*journal, chess::FileJournal::kMaxBytes, Say);
+        const bool new_game = options.new_game || script_input != nullptr;
+        start = chess::StartJournal(*limited, new_game, chess::kJournalHeader);
         for (const std::string& line : start.messages)
             Say(line);
     }
@@ -161,16 +158,35 @@ int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> scrip
     chess::sdl::GameWindow window{std::string(chess::kProgramTitle)};
     chess::sdl::SetWindowIcon(window.sdl_window(), chess::KingIconPicture());
     chess::sdl::SdlKeyboard window_input(screen, window);
-    // A key script plays first, as if typed: its presses become keys too.
-    chess::ChainedInput input(std::move(script), window_input);
-    chess::PointerKeyboard pointer(input);
-    // --speak: the narrator between the pointer and the journal, which
-    // replays a resumed game's keys above it, unspoken.
-    chess::NarratingKeyboard narrating(pointer, Speech(options.speak));
-    chess::JournalKeyboard keyboard(options.speak ? static_cast<chess::Keyboard&>(narrating)
-                                                  : pointer);
-    if (start.journalled) keyboard.SetStore(journal.get());
-    keyboard.Resume(std::move(start.resume));
+
+    // A key script plays first, as if typed (its presses become keys too),
+    // read as the game asks for its keys; the window is not shown meanwhile.
+    std::optional<chess::KeyScriptReader> reader;
+    std::optional<chess::ScriptInput> scripted;
+    chess::InputSource* input = &window_input;
+    if (script_input != nullptr) {
+        auto second = script_input->Second();
+        if (const auto* reason = std::get_if<std::string>(&second)) {
+            Say("cannot read keys file " + script_input->name + " again: " + *reason);
+        } else {
+            reader.emplace(*std::get<chess::KeySource*>(second));
+            input = &scripted.emplace(*reader, &window_input);
+        }
+    }
+
+    chess::GameRunner runner(screen, *input);
+    runner.SetJournal(start.journalled ? &*limited : nullptr, std::move(start.resume), Say);
+    // --speak: the words go to the speech service; a resumed game's keys
+    // are not spoken.
+    runner.SetSpeech(Speech(options.speak));
+    runner.SetResumeCheck([] {
+        if (chess::sdl::QuitWaiting()) throw chess::ProgramExit{0};
+    });
+    window_input.SetTitleSource(
+        [&runner] { return chess::WindowTitle(runner.game().state, runner.game().phase); });
+    runner.SetPresent([&window_input, &scripted](const chess::KeyWait&) {
+        if (!scripted || scripted->done()) window_input.Present();
+    });
 
     // For benchmarks: what the type-ahead buffer took and dropped.
     struct CountsAtExit {
@@ -184,20 +200,13 @@ int Run(const chess::ChessboardOptions& options, std::vector<chess::Input> scrip
         }
     } counts_at_exit{window_input};
 
-    return chess::PlayJournalled(
-        screen, keyboard, start.journalled ? journal.get() : nullptr, kJournalHeader,
-        [&pointer, &window_input, &narrating, &keyboard](const chess::Game& game) {
-            pointer.Attach(game);
-            narrating.Attach(game, keyboard.resuming());
-            window_input.SetTitleSource(
-                [&game] { return chess::WindowTitle(game.state, game.phase); });
-        },
-        Say);
+    return runner.Play(chess::AtGameEnd::Return);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const chess::StandardFds standard = chess::OpenStandardFds();
     const auto parsed = chess::ParseChessboardArgs(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto* message = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "chessboard: %s (see chessboard --help)\n", message->c_str());
@@ -205,15 +214,19 @@ int main(int argc, char** argv) {
     }
     const auto& options = std::get<chess::ChessboardOptions>(parsed);
     if (options.help) {
+        if (standard.out_closed) {
+            Say("cannot write the help: standard output is closed");
+            return 1;
+        }
         std::fwrite(chess::kChessboardUsage.data(), 1, chess::kChessboardUsage.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (options.games) return ListGames();
-    std::vector<chess::Input> script;
+    std::optional<chess::KeysInput> script;
     if (options.keys_file) {
-        auto read = ReadScript(*options.keys_file);
-        if (const int* status = std::get_if<int>(&read)) return *status;
-        script = std::move(std::get<std::vector<chess::Input>>(read));
+        if (const auto status =
+                CheckScript(script.emplace(), *options.keys_file, standard.in_closed))
+            return *status;
     }
     chess::sdl::BlockQuitSignals();
     chess::sdl::SetStartHints();
@@ -226,7 +239,7 @@ int main(int argc, char** argv) {
     chess::sdl::PostQuitSignalsToSdl();
     int status = 1;
     try {
-        status = Run(options, std::move(script));
+        status = Run(options, script ? &*script : nullptr);
     } catch (const chess::sdl::WindowError& error) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
     }

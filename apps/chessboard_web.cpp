@@ -3,7 +3,6 @@
 // reload comes back where the game was. Leaving a game (Esc Esc) shows the
 // text screen it leaves until a fresh key or a tap starts the next one.
 // One tab of the page plays the game; another shows it, and may take it over.
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,14 +11,11 @@
 #include <vector>
 
 #include "control/game.h"
-#include "control/journal.h"
-#include "control/main_loop.h"
-#include "control/narrator.h"
-#include "control/pointer.h"
+#include "control/runner.h"
 #include "control/window_title.h"
 #include "journal/journal_reader.h"
+#include "journal/journal_texts.h"
 #include "journal/key_script.h"
-#include "platform/pointer.h"
 #include "platform/screen.h"
 #include "platform/web/local_storage.h"
 #include "platform/web/spoken_text.h"
@@ -29,16 +25,14 @@
 
 namespace {
 
-constexpr const char* kJournalHeader = "# chessboard " CHESS_VERSION " key journal";
-
 // The window's title, and on the text screen of a game left what the tab
 // does next.
-std::string StatusLine(const chess::Game& game) {
-    if (game.phase == chess::Phase::Exited) {
+std::string StatusLine(const chess::GameState& state, chess::Phase phase) {
+    if (phase == chess::Phase::Exited) {
         return std::string(chess::kProgramTitle) +
                " \u2014 game over: press any key for a new game";
     }
-    return std::string(chess::WindowTitle(game.state, game.phase));
+    return std::string(chess::WindowTitle(state, phase));
 }
 
 void Say(const std::string& line) {
@@ -94,7 +88,7 @@ bool NextJournal(chess::web::StorageJournal& journal, const std::optional<std::s
             if (auto* script = std::get_if<chess::KeyScript>(&parsed))
                 input.Script(std::move(script->inputs));
         }
-        problem = journal.Begin(kJournalHeader);
+        problem = journal.Begin(chess::kJournalHeader);
     }
     if (problem) Say(*problem + "; this game is not journalled");
     return !problem;
@@ -103,16 +97,17 @@ bool NextJournal(chess::web::StorageJournal& journal, const std::optional<std::s
 }  // namespace tab
 
 int main() {
-    // One input and one journal for the whole visit: the page's events go to
-    // the input.
+    // One input, one screen and one journal for the whole visit: the page's
+    // events go to the input.
     static chess::web::WebInput input;
     static chess::web::LocalStorage storage;
     static chess::web::StorageJournal journal(storage);
+    static chess::Screen screen;
     static chess::web::TabKeeping keeping(journal, tab::CheckKeysFile);
     static chess::web::KeepingInput keeping_input(input, keeping);
     chess::JournalStart start;
     if (chess::web::HoldJournalLock()) {
-        start = chess::StartJournal(journal, false, kJournalHeader);
+        start = chess::StartJournal(journal, false, chess::kJournalHeader);
     } else {
         // Another tab plays this game: it is only shown here.
         keeping_input.SetReadOnly(true);
@@ -120,53 +115,43 @@ int main() {
     }
     for (const std::string& line : start.messages)
         Say(line);
-    bool journalled = start.journalled;
-    bool from_file = false;
-    std::vector<std::string> resume = std::move(start.resume);
+    static chess::GameRunner runner(screen, keeping_input);
+    runner.SetJournal(&journal, std::move(start.resume),
+                      [](const std::string& line) { Say(line); });
+    if (!start.journalled) runner.keys().SetStore(nullptr);
+    // Every key's words in the page's live region, for a screen reader.
+    runner.SetSpeech(chess::web::SayInLiveRegion);
+    // The wait shown: the status line says what it waits for, or what the
+    // tab's keeping of the game has to say.
+    static const chess::GameState* state = &runner.game().state;
+    static chess::Phase phase = chess::Phase::Main;
+    input.Show(screen, [] {
+        if (!keeping.note().empty()) return keeping.note();
+        return journal.Status().value_or(StatusLine(*state, phase));
+    });
+    runner.SetPresent([](const chess::KeyWait& wait) {
+        state = &wait.state;
+        phase = wait.phase;
+        input.Present();
+    });
+    runner.SetGameLeft([](bool shown) {
+        keeping_input.DropScript();
+        // The key held for the Esc Esc (and its repeats) is no answer.
+        if (shown) input.queue().AwaitFreshPress();
+    });
     for (;;) {
-        auto screen = std::make_unique<chess::Screen>();
-        chess::PointerKeyboard pointer(keeping_input);
-        // Every key's words in the page's live region, for a screen reader;
-        // a resumed game's keys pass above it, unspoken.
-        chess::NarratingKeyboard narrating(pointer, chess::web::SayInLiveRegion);
-        chess::JournalKeyboard keyboard(narrating);
-        if (journalled) keyboard.SetStore(&journal);
-        keyboard.Resume(std::exchange(resume, {}));
-        chess::Game game(*screen, keyboard);
-        pointer.Attach(game);
-        narrating.Attach(game, keyboard.resuming());
-        keyboard.Attach(game);
-        input.Show(*screen, [&game] {
-            if (!keeping.note().empty()) return keeping.note();
-            return journal.Status().value_or(StatusLine(game));
-        });
-        // A journal that holds a game ended by Esc Esc (the tab went away
-        // while it was being put by) starts the next game at once.
-        bool left_here = true;
         std::optional<std::string> opened;
         try {
-            chess::MainLoop(game);
-        } catch (const chess::ProgramExit&) {
-            game.phase = chess::Phase::Exited;
-            // An opened file that ends its game shows the end, as the
-            // replay tool does.
-            left_here = !keyboard.last_key_resumed() || from_file;
-            keeping_input.DropScript();
+            runner.Play(chess::AtGameEnd::WaitAndStartAgain);
         } catch (const chess::web::KeysOpened&) {
             opened = keeping.TakeOpened();
         }
-        keyboard.Close();
-        if (!opened && left_here) {
-            // The key held for the Esc Esc (and its repeats) is no answer.
-            input.queue().AwaitFreshPress();
-            try {
-                while (chess::IsNothing(keeping_input.PollInput())) {
-                }
-            } catch (const chess::web::KeysOpened&) {
-                opened = keeping.TakeOpened();
-            }
-        }
-        from_file = opened.has_value();
-        journalled = tab::NextJournal(journal, opened, resume, keeping_input);
+        // A file opened: its game is played next, and shown left when its
+        // keys end it, as the replay tool does.
+        std::vector<std::string> resume;
+        const bool journalled = tab::NextJournal(journal, opened, resume, keeping_input);
+        runner.SetJournal(journalled ? &journal : nullptr, std::move(resume),
+                          [](const std::string& line) { Say(line); });
+        runner.ShowResumedEnd(opened.has_value());
     }
 }

@@ -57,12 +57,12 @@ private:
 
 // One cycle a key as the main loop runs it: the poll, the command, the
 // refresh.
-void CursorKeys(benchmark::State& st, Keyboard& keyboard, Game& game) {
+void CursorKeys(benchmark::State& st, Game& game) {
     StartUp(game);
     game.state.CursorRow = 7;
     RefreshBoard(game);
     for (auto _ : st) {
-        game.state.LastKey = keyboard.PollKey();
+        game.state.LastKey = game.NextKey();
         HandleKey(game);
         RefreshBoard(game);
         benchmark::DoNotOptimize(game.screen.picture().data());
@@ -73,7 +73,7 @@ void BM_CursorKeyJournalOff(benchmark::State& st) {
     Screen screen;
     Swing swing;
     Game game(screen, swing);
-    CursorKeys(st, swing, game);
+    CursorKeys(st, game);
 }
 
 void BM_CursorKeyJournalOn(benchmark::State& st) {
@@ -85,8 +85,7 @@ void BM_CursorKeyJournalOn(benchmark::State& st) {
     JournalKeyboard keyboard(swing);
     keyboard.SetStore(journal.get());
     Game game(screen, keyboard);
-    keyboard.Attach(game);
-    CursorKeys(st, keyboard, game);
+    CursorKeys(st, game);
 }
 
 // The journal's own part of a key: one line (one write()), in games of
@@ -203,7 +202,6 @@ std::string PlayedJournal(std::uint64_t keys) {
     keyboard.SetStore(&collect);
     Screen screen;
     Game game(screen, keyboard);
-    keyboard.Attach(game);
     staying.Watch(game);
     try {
         MainLoop(game);
@@ -242,7 +240,6 @@ void BM_Resume(benchmark::State& st) {
         keyboard.Resume(start.resume);
         Screen screen;
         Game game(screen, keyboard);
-        keyboard.Attach(game);
         try {
             MainLoop(game);
         } catch (const KeysExhausted&) {

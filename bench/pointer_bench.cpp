@@ -72,7 +72,7 @@ void PlayRounds(benchmark::State& st, Game& game, std::size_t keys_a_round) {
     RefreshBoard(game);
     for (auto _ : st) {
         for (std::size_t i = 0; i < keys_a_round; ++i) {
-            game.state.LastKey = game.keyboard.PollKey();
+            game.state.LastKey = game.NextKey();
             HandleKey(game);
             RefreshBoard(game);
         }
@@ -93,7 +93,6 @@ void BM_PressedAcrossTheBoardTwice(benchmark::State& st) {
     TwoPresses presses;
     PointerKeyboard keys(presses);
     Game game(screen, keys);
-    keys.Attach(game);
     PlayRounds(st, game, 22);
 }
 

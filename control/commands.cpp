@@ -36,7 +36,7 @@ void ToggleMarkers(Game& game) {
 int WaitForPromotionChoice(Game& game) {
     game.phase = Phase::Promotion;
     for (;;) {
-        const std::string key = game.keyboard.PollKey();
+        const std::string key = game.NextKey();
         if (key.empty()) continue;
         if (const int kind = PromotionKind(game.state, key); kind != 0) {
             game.phase = Phase::Main;
@@ -79,7 +79,7 @@ void AskToLeave(Game& game) {
     game.phase = Phase::ExitQuestion;
     std::string answer;
     while (answer.empty())
-        answer = game.keyboard.PollKey();
+        answer = game.NextKey();
     if (answer == std::string(1, kEscChar)) {
         game.phase = Phase::Exited;
         screen.SetScreenMode(ScreenMode::TextMode);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "control/main_loop.h"
 #include "platform/keys.h"
 
 namespace chess {
@@ -11,6 +10,17 @@ namespace {
 
 bool IsPromotionLetter(std::string_view key) {
     return key == "Q" || key == "H" || key == "E" || key == "F";
+}
+
+bool IsPutDown(std::string_view key, const KeyWait& wait) {
+    switch (wait.phase) {
+        case Phase::Main:
+            return key == " " && wait.state.SelectionState == 1;
+        case Phase::Promotion:
+            return IsPromotionLetter(key);
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -26,69 +36,59 @@ void JournalKeyboard::Resume(std::vector<std::string> keys) {
     next_ = 0;
 }
 
-bool JournalKeyboard::IsPutDown(std::string_view key) const {
-    if (game_ == nullptr) return false;
-    switch (game_->phase) {
-        case Phase::Main:
-            return key == " " && game_->state.SelectionState == 1;
-        case Phase::Promotion:
-            return IsPromotionLetter(key);
-        default:
-            return false;
-    }
-}
-
-std::string JournalKeyboard::PollKey() {
+std::string JournalKeyboard::NextKey(const KeyWait& wait) {
     last_resumed_ = next_ < resume_.size();
-    if (last_resumed_) return std::move(resume_[next_++]);
-    std::string key = live_.PollKey();
+    if (last_resumed_) {
+        if (next_ % kResumeCheckKeys == 0 && next_ > 0) CheckResume();
+        return std::move(resume_[next_++]);
+    }
+    std::string key = live_.NextKey(wait);
     if (store_ == nullptr || key.empty()) return key;
     std::string line = JournalToken(key);
     line += '\n';
     store_->Append(line);
-    if (IsPutDown(key)) store_->Flush();
+    if (IsPutDown(key, wait)) store_->Flush();
     return key;
 }
 
-void JournalKeyboard::Close() {
+void JournalKeyboard::CheckResume() {
+    if (resume_check_) resume_check_();
+}
+
+void JournalKeyboard::Close(Phase phase) {
     if (store_ == nullptr) return;
-    if (game_ != nullptr && game_->phase == Phase::Exited) {
+    if (phase == Phase::Exited) {
         store_->Finish();
     } else {
         store_->Flush();
     }
 }
 
-int PlayJournalled(Screen& screen, JournalKeyboard& keyboard, JournalStore* store,
-                   std::string_view header, const std::function<void(const Game&)>& attach,
-                   const std::function<void(const std::string&)>& say) {
-    for (;;) {
-        Game game(screen, keyboard);
-        if (attach) attach(game);
-        keyboard.Attach(game);
-        try {
-            MainLoop(game);
-        } catch (const ProgramExit& exit) {
-            if (game.phase == Phase::Exited && keyboard.last_key_resumed()) {
-                keyboard.StopResuming();
-                keyboard.Close();
-                keyboard.SetStore(nullptr);
-                if (store != nullptr) {
-                    if (const auto error = store->Begin(header)) {
-                        if (say) say(*error + "; this game is not journalled");
-                    } else {
-                        keyboard.SetStore(store);
-                    }
-                }
-                continue;
-            }
-            keyboard.Close();
-            return exit.status;
-        } catch (...) {
-            keyboard.Close();
-            throw;
+std::optional<std::string> LimitedStore::Begin(std::string_view header) {
+    used_ = header.size() + 1;
+    full_ = false;
+    return store_.Begin(header);
+}
+
+std::optional<std::string> LimitedStore::Continue(std::size_t size) {
+    used_ = size;
+    full_ = false;
+    return store_.Continue(size);
+}
+
+void LimitedStore::Append(std::string_view line) {
+    if (full_) return;
+    if (used_ + line.size() > max_bytes_) {
+        full_ = true;
+        store_.Flush();
+        if (say_) {
+            say_(store_.Name() + " is full (" + std::to_string(used_) +
+                 " bytes): the keys from here on are not journalled");
         }
+        return;
     }
+    used_ += line.size();
+    store_.Append(line);
 }
 
 }  // namespace chess

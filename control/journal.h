@@ -1,19 +1,19 @@
 // The key journal: every key the game reads is kept, as one key-script token
 // a line, so that a game closed or killed before Esc Esc comes back where it
-// was. JournalKeyboard is the keyboard the game reads, wrapped around the one
-// the player types on; it writes to a JournalStore.
+// was. JournalKeyboard is the key source the game reads, wrapped around the
+// one the player types on; it writes to a JournalStore.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "control/game.h"
+#include "journal/journal_texts.h"
 #include "platform/journal_store.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
 
 namespace chess {
 
@@ -22,25 +22,31 @@ namespace chess {
 // wait of the game, nothing or "not Esc", and is journalled as F3.
 std::string JournalToken(std::string_view key);
 
-// The game's keyboard: hands out first the keys of the journal it resumes
-// (without asking the keyboard it wraps, which then shows nothing), then
-// the player's. It journals each of these as it hands it out, before the
-// game acts on it, and has the store make the journal durable at every
-// put-down and promotion choice.
-class JournalKeyboard final : public Keyboard {
+// The game's keys: hands out first the keys of the journal it resumes
+// (without asking the source it wraps, which then shows nothing), then the
+// player's. It journals each of these as it hands it out, before the game
+// acts on it, and has the store make the journal durable at every put-down
+// and promotion choice (known by the wait the key is asked in).
+class JournalKeyboard final : public GameKeys {
 public:
-    explicit JournalKeyboard(Keyboard& live) : live_(live) {}
+    // Resumed keys between two calls of the resume check.
+    static constexpr std::size_t kResumeCheckKeys = 10000;
 
-    // The game whose keys these are: a put-down is known by its state.
-    void Attach(const Game& game) { game_ = &game; }
+    explicit JournalKeyboard(GameKeys& live) : live_(live) {}
+    // Over a plain keyboard, asked as it is.
+    explicit JournalKeyboard(Keyboard& live) : plain_(std::in_place, &live), live_(*plain_) {}
+
     // Where to journal; null for no journal.
     void SetStore(JournalStore* store) { store_ = store; }
     JournalStore* store() const { return store_; }
+    // Called every kResumeCheckKeys resumed keys (it may end the program by
+    // throwing ProgramExit, say for a quit asked for meanwhile).
+    void SetResumeCheck(std::function<void()> check) { resume_check_ = std::move(check); }
 
     // Keys that are in the journal already: handed out first, without
-    // asking the wrapped keyboard, and not journalled again.
+    // asking the wrapped source, and not journalled again.
     void Resume(std::vector<std::string> keys);
-    // Whether resumed keys remain; while they do the wrapped keyboard is idle.
+    // Whether resumed keys remain; while they do the wrapped source is idle.
     bool resuming() const { return next_ < resume_.size(); }
     // Drops the resumed keys that remain.
     void StopResuming() {
@@ -51,32 +57,49 @@ public:
     // that exits on it had already ended before this run.
     bool last_key_resumed() const { return last_resumed_; }
 
-    std::string PollKey() override;
+    std::string NextKey(const KeyWait& wait) override;
 
-    // At every end of the program: the journal of a game that ended by Esc
-    // Esc becomes the last game, any other is made durable as it stands.
-    void Close();
+    // At every end of the program, with the phase the game ended in: the
+    // journal of a game that ended by Esc Esc becomes the last game, any
+    // other is made durable as it stands.
+    void Close(Phase phase);
 
 private:
-    bool IsPutDown(std::string_view key) const;
+    void CheckResume();
 
-    Keyboard& live_;
-    const Game* game_ = nullptr;
+    std::optional<PlainKeys> plain_;
+    GameKeys& live_;
     JournalStore* store_ = nullptr;
+    std::function<void()> resume_check_;
     std::vector<std::string> resume_;
     std::size_t next_ = 0;
     bool last_resumed_ = false;
 };
 
-// Plays on `keyboard` (with `store` set, or none) until the program ends,
-// and returns its exit status; `attach` is called with each game before it
-// starts, for a keyboard below the journal's that reads the game. A journal
-// that turns out to hold a game that had ended by Esc Esc (the program was
-// killed before it could keep it as the last game) is kept as the last game
-// now, and a new game starts. The journal is closed however the program
-// ends; `say` gets what is to be said on standard error.
-int PlayJournalled(Screen& screen, JournalKeyboard& keyboard, JournalStore* store,
-                   std::string_view header, const std::function<void(const Game&)>& attach,
-                   const std::function<void(const std::string&)>& say);
+// A store that holds at most `max_bytes` of journal: the line that would
+// take it past them is not written, nor any after it, and `say` gets one
+// line then. So the journal left is always one the next start can resume.
+class LimitedStore final : public JournalStore {
+public:
+    LimitedStore(JournalStore& store, std::size_t max_bytes,
+                 std::function<void(const std::string&)> say)
+        : store_(store), max_bytes_(max_bytes), say_(std::move(say)) {}
+
+    std::string Name() const override { return store_.Name(); }
+    Existing Read() override { return store_.Read(); }
+    std::optional<std::string> SetAside() override { return store_.SetAside(); }
+    std::optional<std::string> Begin(std::string_view header) override;
+    std::optional<std::string> Continue(std::size_t size) override;
+    void Append(std::string_view line) override;
+    void Flush() override { store_.Flush(); }
+    void Finish() override { store_.Finish(); }
+
+private:
+    JournalStore& store_;
+    std::size_t max_bytes_ = 0;
+    std::function<void(const std::string&)> say_;
+    std::size_t used_ = 0;
+    bool full_ = false;
+};
 
 }  // namespace chess

@@ -42,7 +42,7 @@ void RefreshBoard(Game& game) {
 void WaitForKey(Game& game) {
     game.phase = Phase::Main;
     do {
-        game.state.LastKey = game.keyboard.PollKey();
+        game.state.LastKey = game.NextKey();
         HandleKey(game);
     } while (game.state.LastKey.empty());
 }

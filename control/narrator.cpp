@@ -40,8 +40,7 @@ void Narrator::KeyHandedOut(const std::string& key) {
     key_pending_ = true;
 }
 
-void NarratingKeyboard::Attach(const Game& game, bool resumed) {
-    game_ = &game;
+void NarratingKeys::Start(bool resumed) {
     if (resumed) {
         narrator_.Resumed();
     } else {
@@ -49,16 +48,16 @@ void NarratingKeyboard::Attach(const Game& game, bool resumed) {
     }
 }
 
-std::string NarratingKeyboard::PollKey() {
-    if (game_ == nullptr) return inner_.PollKey();
-    Speak(narrator_.AtKeyWait(game_->state, game_->phase));
-    std::string key = inner_.PollKey();
+std::string NarratingKeys::NextKey(const KeyWait& wait) {
+    if (!say_) return inner_.NextKey(wait);
+    Speak(narrator_.AtKeyWait(wait.state, wait.phase));
+    std::string key = inner_.NextKey(wait);
     if (key.empty()) return key;
     narrator_.KeyHandedOut(key);
     // Esc at the exit question ends the game before any other wait: its
     // words are said as it is handed out.
-    if (game_->phase == Phase::ExitQuestion && key == std::string(1, kEscChar)) {
-        Speak(narrator_.AtKeyWait(game_->state, Phase::Exited));
+    if (wait.phase == Phase::ExitQuestion && key == std::string(1, kEscChar)) {
+        Speak(narrator_.AtKeyWait(wait.state, Phase::Exited));
     }
     return key;
 }

@@ -9,7 +9,6 @@
 
 #include "control/game.h"
 #include "model/game_state.h"
-#include "platform/keyboard.h"
 
 namespace chess {
 
@@ -39,29 +38,30 @@ private:
     bool key_pending_ = false;
 };
 
-// A keyboard that narrates the game it serves: at each poll it tells the
-// narrator the game's wait, passes on what is to be said, then hands out
-// the key of the keyboard it wraps. Placed under the journal's keyboard, it
-// sees only live keys; a game resumed from the journal is told at Attach.
-class NarratingKeyboard final : public Keyboard {
+// Keys that narrate the game they serve: at each key wait they tell the
+// narrator the game's wait, pass on what is to be said, then hand out the
+// key of the source they wrap. Placed under the journal's keys, they see
+// only live keys; a game resumed from the journal is told at Start. With no
+// `say` they only pass the keys on.
+class NarratingKeys final : public GameKeys {
 public:
     using Say = std::function<void(const std::string& text)>;
 
-    NarratingKeyboard(Keyboard& inner, Say say) : inner_(inner), say_(std::move(say)) {}
+    explicit NarratingKeys(GameKeys& inner) : inner_(inner) {}
 
-    // The game to narrate; `resumed` when its first keys come from a journal.
-    void Attach(const Game& game, bool resumed);
+    void SetSay(Say say) { say_ = std::move(say); }
+    // A game starts; `resumed` when its first keys come from a journal.
+    void Start(bool resumed);
 
-    std::string PollKey() override;
+    std::string NextKey(const KeyWait& wait) override;
 
 private:
     void Speak(const std::string& text) const {
         if (!text.empty() && say_) say_(text);
     }
 
-    Keyboard& inner_;
+    GameKeys& inner_;
     Say say_;
-    const Game* game_ = nullptr;
     Narrator narrator_;
 };
 

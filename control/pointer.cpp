@@ -66,7 +66,7 @@ std::vector<std::string> KeysForPress(const GameState& state, Phase phase, Point
     return keys;
 }
 
-std::string PointerKeyboard::PollKey() {
+std::string PointerKeyboard::NextKey(const KeyWait& wait) {
     for (;;) {
         if (next_ < pending_.size()) {
             std::string key = std::move(pending_[next_++]);
@@ -78,6 +78,7 @@ std::string PointerKeyboard::PollKey() {
             if (hook_) hook_(key, &current_press_);
             return key;
         }
+        if (present_) present_(wait);
         Input input = source_.PollInput();
         if (auto* key = std::get_if<std::string>(&input)) {
             if (!key->empty()) {
@@ -87,7 +88,7 @@ std::string PointerKeyboard::PollKey() {
             return std::move(*key);
         }
         current_press_ = std::get<PointerPress>(input);
-        if (game_ != nullptr) pending_ = KeysForPress(game_->state, game_->phase, current_press_);
+        pending_ = KeysForPress(wait.state, wait.phase, current_press_);
         if (pending_.empty() && hook_) hook_(std::string(), &current_press_);
     }
 }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "control/game.h"
-#include "platform/keyboard.h"
 #include "platform/pointer.h"
 
 namespace chess {
@@ -38,28 +37,34 @@ inline constexpr int kPressPanelRowHeight = 14;
 // At most 15 keys (7 + 7 + Space).
 std::vector<std::string> KeysForPress(const GameState& state, Phase phase, PointerPress press);
 
-// The game's keyboard over a backend's InputSource. Typed keys are handed
-// out as they come. A press is turned into its keys only when it reaches
-// the front of the queue, so keys typed ahead of it act first and the
-// mapping sees the state they leave; its keys are then handed out one a
-// poll, all of them, before the source is asked for anything else. A press
-// that turns into nothing is dropped and the next input is fetched at once.
-class PointerKeyboard final : public Keyboard {
+// The game's keys over a backend's InputSource. Typed keys are handed out
+// as they come. A press is turned into its keys only when it reaches the
+// front of the queue, against the wait the game asks in, so keys typed
+// ahead of it act first and the mapping sees the state they leave; its keys
+// are then handed out one an ask, all of them, before the source is asked
+// for anything else. A press that turns into nothing is dropped and the
+// next input is fetched at once.
+class PointerKeyboard final : public GameKeys {
 public:
-    // Called just before PollKey hands out a key, with the press it came
+    // Called just before NextKey hands out a key, with the press it came
     // from (nullptr for a typed key), and once with an empty key for a press
-    // that turns into nothing, at the moment it is dropped. Polls that find
+    // that turns into nothing, at the moment it is dropped. Asks that find
     // nothing waiting are not reported.
     using KeyHook = std::function<void(const std::string& key, const PointerPress* press)>;
+    // Run before every time the source is asked, with the wait: where the
+    // picture is shown.
+    using PresentStep = std::function<void(const KeyWait& wait)>;
 
     explicit PointerKeyboard(InputSource& source) : source_(source) {}
 
-    // The game whose state and wait presses are mapped against. Until one is
-    // attached, presses turn into nothing.
-    void Attach(const Game& game) { game_ = &game; }
+    void SetPresent(PresentStep present) { present_ = std::move(present); }
+    // Runs the present step, if there is one.
+    void Present(const KeyWait& wait) {
+        if (present_) present_(wait);
+    }
     void SetKeyHook(KeyHook hook) { hook_ = std::move(hook); }
 
-    std::string PollKey() override;
+    std::string NextKey(const KeyWait& wait) override;
 
     // The press the key handed out last came from; nothing for a typed key
     // (or before the first key).
@@ -69,7 +74,7 @@ public:
 
 private:
     InputSource& source_;
-    const Game* game_ = nullptr;
+    PresentStep present_;
     KeyHook hook_;
     std::vector<std::string> pending_;
     std::size_t next_ = 0;

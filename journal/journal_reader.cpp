@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "journal/journal_texts.h"
 #include "journal/key_script.h"
 #include "platform/keys.h"
 
@@ -81,7 +82,7 @@ std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
 JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header) {
     JournalStart start;
     const auto not_journalled = [&](const std::string& why) {
-        start.messages.push_back(why + "; this game is not journalled");
+        start.messages.push_back(why + std::string(kNotJournalled));
         start.journalled = false;
         return std::move(start);
     };

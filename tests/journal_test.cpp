@@ -14,6 +14,7 @@
 #include "control/journal.h"
 #include "control/main_loop.h"
 #include "control/pointer.h"
+#include "control/runner.h"
 #include "journal/journal_reader.h"
 #include "journal/key_script.h"
 #include "platform/input_chain.h"
@@ -99,7 +100,6 @@ std::vector<std::string> Tokens(std::string_view script) {
 struct JournalledGame {
     explicit JournalledGame(std::string_view script, JournalStore* store)
         : live(test::KeysFromScript(script)), keyboard(live), game(screen, keyboard) {
-        keyboard.Attach(game);
         keyboard.SetStore(store);
     }
     void Play() {
@@ -183,8 +183,6 @@ TEST(JournalTest, AScriptAndClicksAreJournalledAsTheKeysTheGameReads) {
     keyboard.SetStore(&store);
     Screen screen;
     Game game(screen, keyboard);
-    pointer.Attach(game);
-    keyboard.Attach(game);
     try {
         MainLoop(game);
     } catch (const KeysExhausted&) {
@@ -211,7 +209,7 @@ TEST(JournalTest, ClosingFinishesOnlyAGameThatEndedByEscEsc) {
         JournalledGame played(c.script, &store);
         played.Play();
         store.calls.clear();
-        played.keyboard.Close();
+        played.keyboard.Close(played.game.phase);
         ASSERT_EQ(store.calls.size(), 1u) << c.script;
         EXPECT_EQ(store.calls.back(), c.last_call) << c.script;
     }
@@ -223,36 +221,146 @@ TEST(JournalTest, AJournalOfAGameThatHadEndedIsTheLastGameAndANewOneStarts) {
     MemoryStore store;
     store.text = "# header\nDown\nEsc\nEsc\nLeft\n";
     const JournalStart start = StartJournal(store, false, "# header");
-    ScriptedKeyboard live(test::KeysFromScript("Up"));
-    JournalKeyboard keyboard(live);
-    keyboard.SetStore(&store);
-    keyboard.Resume(start.resume);
+    ScriptedInput live(std::get<KeyScript>(ParseKeyScript("Up")).inputs);
     Screen screen;
-    int games = 0;
+    GameRunner runner(screen, live);
     std::vector<std::string> said;
-    EXPECT_THROW(PlayJournalled(
-                     screen, keyboard, &store, "# header", [&games](const Game&) { ++games; },
-                     [&said](const std::string& line) { said.push_back(line); }),
-                 KeysExhausted);
-    EXPECT_EQ(games, 2);
+    runner.SetJournal(&store, start.resume,
+                      [&said](const std::string& line) { said.push_back(line); });
+    EXPECT_THROW(runner.Play(AtGameEnd::Return), KeysExhausted);
     // The new game ends when the keys run out: flushed, as at any end.
     EXPECT_EQ(store.calls,
               (std::vector<std::string>{"Continue 27", "Finish", "Begin", "Flush after Up"}));
-    EXPECT_EQ(store.written, "# header\nUp\n") << "the new game's keys, the old ones dropped";
+    EXPECT_EQ(store.written, std::string(kJournalHeader) + "\nUp\n")
+        << "the new game's keys, the old ones dropped";
     EXPECT_TRUE(said.empty());
-    EXPECT_EQ(live.keys_read(), 1u);
+    EXPECT_EQ(live.inputs_read(), 1u);
+    // The game played is a new one, on its first key.
+    ReplaySession fresh(std::get<KeyScript>(ParseKeyScript("Up")));
+    fresh.Run();
+    EXPECT_TRUE(screen.picture() == fresh.screen().picture());
+    EXPECT_EQ(runner.game().state.CursorRow, fresh.game().state.CursorRow);
 }
 
 TEST(JournalTest, PlayingToEscEscFinishesTheJournalAndReturnsTheStatus) {
     MemoryStore store;
     StartJournal(store, true, "# header");
-    ScriptedKeyboard live(test::KeysFromScript("Down Esc Esc"));
-    JournalKeyboard keyboard(live);
-    keyboard.SetStore(&store);
+    ScriptedInput live(std::get<KeyScript>(ParseKeyScript("Down Esc Esc")).inputs);
     Screen screen;
-    EXPECT_EQ(PlayJournalled(screen, keyboard, &store, "# header", {}, {}), 0);
+    GameRunner runner(screen, live);
+    runner.SetJournal(&store, {}, {});
+    EXPECT_EQ(runner.Play(AtGameEnd::Return), 0);
     EXPECT_EQ(store.calls, (std::vector<std::string>{"Begin", "Finish"}));
     EXPECT_EQ(store.written, "# header\nDown\nEsc\nEsc\n");
+}
+
+// What a game left by Esc Esc leads to, as the window and the replay tool
+// (return) and the tab (wait for anything, then a new game) have it. The
+// wait's input is not journalled, and the picture is presented before each
+// time the input is asked, with the wait.
+TEST(GameRunnerTest, AtTheEndOfAGameReturnsOrWaitsAndStartsAgain) {
+    struct Case {
+        AtGameEnd at_end;
+        std::vector<std::string> calls;
+        std::size_t inputs_read;
+        std::string written_after_header;
+        std::string exited_presents;
+    };
+    const Case cases[] = {
+        {AtGameEnd::Return, {"Begin", "Finish"}, 3, "Down\nEsc\nEsc\n", ""},
+        {AtGameEnd::WaitAndStartAgain,
+         {"Begin", "Finish", "Begin", "Flush after Up"},
+         5,
+         "Up\n",
+         "E@2 E@3 "},
+    };
+    for (const Case& c : cases) {
+        MemoryStore store;
+        StartJournal(store, true, kJournalHeader);
+        // After the game: nothing yet, then x, which ends the wait.
+        ScriptedInput live(
+            c.at_end == AtGameEnd::Return
+                ? std::vector<Input>{test::KeyOfToken("Down"), test::KeyOfToken("Esc"),
+                                     test::KeyOfToken("Esc")}
+                : std::vector<Input>{test::KeyOfToken("Esc"), test::KeyOfToken("Esc"),
+                                     std::string(), std::string("x"), test::KeyOfToken("Up")});
+        Screen screen;
+        GameRunner runner(screen, live);
+        runner.SetJournal(&store, {}, {});
+        std::string exited_presents;
+        runner.SetPresent([&](const KeyWait& wait) {
+            if (wait.phase == Phase::Exited) {
+                exited_presents += "E@" + std::to_string(live.inputs_read()) + " ";
+            }
+        });
+        if (c.at_end == AtGameEnd::Return) {
+            EXPECT_EQ(runner.Play(c.at_end), 0);
+        } else {
+            EXPECT_THROW(runner.Play(c.at_end), KeysExhausted);
+        }
+        EXPECT_EQ(store.calls, c.calls);
+        EXPECT_EQ(store.written, std::string(kJournalHeader) + "\n" + c.written_after_header);
+        EXPECT_EQ(exited_presents, c.exited_presents);
+        EXPECT_EQ(live.inputs_read(), c.inputs_read);
+    }
+}
+
+// A resume of many keys is checked every kResumeCheckKeys keys; a check
+// that ends the program leaves the journal as it was.
+TEST(GameRunnerTest, ALongResumeIsCheckedBetweenKeysAndCanBeEndedThere) {
+    std::string journal = "# header\n";
+    for (int i = 0; i < 25000; ++i)
+        journal += "x\n";
+    for (const bool end_at_first_check : {false, true}) {
+        MemoryStore store;
+        store.text = journal;
+        JournalStart start = StartJournal(store, false, "# header");
+        ASSERT_EQ(start.resume.size(), 25000u);
+        ScriptedInput live;
+        Screen screen;
+        GameRunner runner(screen, live);
+        runner.SetJournal(&store, std::move(start.resume), {});
+        int checks = 0;
+        std::size_t left_at_check = 0;
+        runner.SetResumeCheck([&] {
+            ++checks;
+            left_at_check = live.inputs_read();
+            if (end_at_first_check) throw ProgramExit{0};
+        });
+        if (end_at_first_check) {
+            EXPECT_EQ(runner.Play(AtGameEnd::Return), 0);
+            EXPECT_EQ(checks, 1);
+        } else {
+            EXPECT_THROW(runner.Play(AtGameEnd::Return), KeysExhausted);
+            EXPECT_EQ(checks, 2);
+        }
+        EXPECT_EQ(left_at_check, 0u) << "the player's input waits while keys are resumed";
+        EXPECT_EQ(store.written, journal) << "the journal as it was";
+        EXPECT_EQ(store.calls.back(), "Flush after x");
+    }
+}
+
+// A journal stops at its limit, so that it never grows past what the next
+// start takes; it says so once.
+TEST(LimitedStoreTest, TheLineThatWouldPassTheLimitAndAllAfterItAreNotWritten) {
+    MemoryStore store;
+    std::vector<std::string> said;
+    LimitedStore limited(store, 10, [&said](const std::string& line) { said.push_back(line); });
+    ASSERT_FALSE(limited.Begin("# h"));  // 4 bytes
+    for (const char* line : {"Up\n", "Up\n", "Up\n", "x\n"})
+        limited.Append(line);
+    EXPECT_EQ(store.written, "# h\nUp\nUp\n");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0],
+              "mem/game.keys is full (10 bytes): the keys from here on are not journalled");
+    EXPECT_EQ(store.calls, (std::vector<std::string>{"Begin", "Flush after Up"}));
+    // A journal continued is counted from what it keeps.
+    store.text = "# h\nUp\n";
+    ASSERT_FALSE(limited.Continue(7));
+    limited.Append("Up\n");
+    limited.Append("Up\n");
+    EXPECT_EQ(store.written, "# h\nUp\nUp\n");
+    EXPECT_EQ(said.size(), 2u);
 }
 
 TEST(JournalTest, TokensOfEveryKeyTheGameCanReadReadBackToTheKey) {

@@ -169,7 +169,6 @@ TEST(PressMappingSweepTest, EveryPressBringsTheCursorToTheSquareUnderIt) {
 class PointerKeyboardTest : public ::testing::Test {
 protected:
     PointerKeyboardTest() {
-        keyboard.Attach(game);
         StartUp(game);
         game.state.CursorRow = 4;
         game.state.CursorCol = 4;
@@ -184,11 +183,14 @@ protected:
         std::vector<std::string> keys;
         try {
             for (;;)
-                keys.push_back(keyboard.PollKey());
+                keys.push_back(Next());
         } catch (const KeysExhausted&) {
         }
         return keys;
     }
+
+    // The next key, asked in the wait the game is in.
+    std::string Next() { return keyboard.NextKey(KeyWait{game.state, game.phase}); }
 
     Screen screen;
     ScriptedInput input;
@@ -202,18 +204,18 @@ TEST_F(PointerKeyboardTest, PressKeysComeWholeBeforeTheNextInput) {
     input.Push(Primary(0, 0));  // (1, 1) from (4, 4)
     input.Push(std::string(" "));
     std::vector<std::string> keys;
-    keys.push_back(keyboard.PollKey());
+    keys.push_back(Next());
     EXPECT_FALSE(keyboard.last_press().has_value());
-    keys.push_back(keyboard.PollKey());
+    keys.push_back(Next());
     EXPECT_EQ(keyboard.last_press(), Primary(0, 0));
     EXPECT_EQ(keyboard.pending_keys(), 6u);
     // The rest of the press comes without asking the source again.
     EXPECT_EQ(input.inputs_read(), 2u);
     for (int i = 0; i < 6; ++i)
-        keys.push_back(keyboard.PollKey());
+        keys.push_back(Next());
     EXPECT_EQ(input.inputs_read(), 2u);
     EXPECT_EQ(keyboard.pending_keys(), 0u);
-    keys.push_back(keyboard.PollKey());
+    keys.push_back(Next());
     EXPECT_FALSE(keyboard.last_press().has_value());
     EXPECT_EQ(Tokens(keys), "F2 Up Up Up Left Left Left Space Space");
     EXPECT_EQ(reported,
@@ -228,7 +230,7 @@ TEST_F(PointerKeyboardTest, PressIsMappedWhenItReachesTheFront) {
     // press finds the cursor already there.
     std::vector<std::string> first;
     for (int i = 0; i < 4; ++i)
-        first.push_back(keyboard.PollKey());
+        first.push_back(Next());
     EXPECT_EQ(Tokens(first), "Up Up Up Space");
     game.state.CursorRow = 1;
     EXPECT_EQ(Tokens(Drain()), "Space");
@@ -238,7 +240,7 @@ TEST_F(PointerKeyboardTest, PressThatGivesNothingIsDroppedAndTheNextInputFollows
     input.Push(Secondary(10, 10));  // browsing: nothing
     input.Push(Primary(500, 300));  // the panel's empty rows
     input.Push(std::string("x"));
-    EXPECT_EQ(keyboard.PollKey(), "x");
+    EXPECT_EQ(Next(), "x");
     EXPECT_EQ(input.inputs_read(), 3u);
     EXPECT_EQ(reported, (std::vector<std::string>{"@press", "@press", "x"}));
 }
@@ -257,16 +259,26 @@ TEST_F(PointerKeyboardTest, PressesFollowTheWaitTheGameIsIn) {
 TEST_F(PointerKeyboardTest, EmptyPollsPassThroughAndAreNotReported) {
     input.Push(std::string());
     input.Push(Primary(140, 140));
-    EXPECT_EQ(keyboard.PollKey(), "");
-    EXPECT_EQ(keyboard.PollKey(), " ");
+    EXPECT_EQ(Next(), "");
+    EXPECT_EQ(Next(), " ");
     EXPECT_EQ(reported, (std::vector<std::string>{"Space@press"}));
 }
 
-TEST(PointerKeyboardUnattachedTest, PressesGiveNothingUntilAGameIsAttached) {
-    ScriptedInput input({Primary(0, 0), std::string("a")});
-    PointerKeyboard keyboard(input);
-    EXPECT_EQ(keyboard.PollKey(), "a");
-    EXPECT_EQ(keyboard.pending_keys(), 0u);
+TEST_F(PointerKeyboardTest, ThePictureIsPresentedBeforeEachAskOfTheSourceWithTheWait) {
+    std::vector<std::string> presented;
+    keyboard.SetPresent([&](const KeyWait& wait) {
+        presented.push_back(std::to_string(static_cast<int>(wait.phase)) + "@" +
+                            std::to_string(input.inputs_read()));
+    });
+    input.Push(std::string());
+    input.Push(Primary(140, 20));  // (1, 4): Up Up Up Space
+    input.Push(std::string("x"));
+    EXPECT_EQ(Next(), "");
+    EXPECT_EQ(Tokens({Next(), Next(), Next(), Next()}), "Up Up Up Space");
+    game.phase = Phase::ExitQuestion;
+    EXPECT_EQ(Next(), "x");
+    // Not while a press's keys are handed out: the source is not asked.
+    EXPECT_EQ(presented, (std::vector<std::string>{"0@0", "0@1", "2@2"}));
 }
 
 // The game itself on presses mixed with typed keys: the same as the keys a
@@ -277,7 +289,6 @@ TEST(PointerGameTest, MixedKeysAndPressesPlayLikeTheirKeys) {
         ScriptedInput input(std::move(inputs));
         PointerKeyboard keyboard(input);
         Game game(screen, keyboard);
-        keyboard.Attach(game);
         try {
             MainLoop(game);
         } catch (const KeysExhausted&) {
@@ -365,7 +376,6 @@ TEST_P(PressSoakTest, PressesKeepEveryRuleAndPlayAsTheirKeys) {
         if (press != nullptr) ++from_presses;
     });
     CheckedGame pressed(pointer);
-    pointer.Attach(pressed.game());
     ASSERT_EQ(Joined(pressed.Play()), "") << "seed " << GetParam();
 
     ScriptedKeyboard keys(handed_out);

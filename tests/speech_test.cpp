@@ -197,7 +197,7 @@ TEST(SpeechWait, EachWaitHasItsOpening) {
               "leave the game? Esc to leave, any other key to stay");
 }
 
-// A game played on a narrating keyboard: every text said, in order.
+// A game played on narrating keys: every text said, in order.
 std::vector<std::string> Narrated(std::string_view script, bool resumed = false,
                                   bool empty_polls = false) {
     std::vector<std::string> keys = KeysFromScript(script);
@@ -212,11 +212,12 @@ std::vector<std::string> Narrated(std::string_view script, bool resumed = false,
     }
     ScriptedKeyboard scripted(std::move(keys));
     std::vector<std::string> said;
-    NarratingKeyboard narrating(scripted,
-                                [&said](const std::string& text) { said.push_back(text); });
+    PlainKeys plain(&scripted);
+    NarratingKeys narrating(plain);
+    narrating.SetSay([&said](const std::string& text) { said.push_back(text); });
     Screen screen;
     Game game(screen, narrating);
-    narrating.Attach(game, resumed);
+    narrating.Start(resumed);
     try {
         MainLoop(game);
     } catch (const KeysExhausted&) {

@@ -65,7 +65,6 @@ TEST(WindowTitleTest, FollowsAPlayedGame) {
         ScriptedInput input(std::get<KeyScript>(script).inputs);
         PointerKeyboard keyboard(input);
         Game game(screen, keyboard);
-        keyboard.Attach(game);
         try {
             MainLoop(game);
         } catch (const KeysExhausted&) {

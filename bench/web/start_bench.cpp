@@ -21,11 +21,11 @@
 
 #include "control/game.h"
 #include "control/main_loop.h"
+#include "journal/journal_reader.h"
 #include "platform/screen.h"
 #include "platform/scripted_keyboard.h"
 #include "platform/web/canvas_frame.h"
 #include "platform/web/storage_journal.h"
-#include "journal/journal_reader.h"
 #include "tests/support/memory_storage.h"
 
 namespace {

@@ -14,5 +14,8 @@ void PostQuitSignalsToSdl();
 // Call before SDL_Quit: a signal that comes later is left pending, and the
 // process ends with it unhandled and harmless.
 void StopPostingQuitSignals();
+// Whether a quit (a signal, the close button) waits among SDL's events, for
+// a long run that does not wait for events; the event stays where it is.
+bool QuitWaiting();
 
 }  // namespace chess::sdl

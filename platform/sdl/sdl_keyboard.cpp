@@ -17,13 +17,17 @@ SdlKeyboard::SdlKeyboard(Screen& screen, GameWindow& window) : screen_(screen), 
     SDL_StartTextInput();
 }
 
-Input SdlKeyboard::PollInput() {
+void SdlKeyboard::Present() {
     // Keys that came in together are all played before the picture is
     // shown again: a window that falls behind catches up at once instead of
     // drawing every step on the way.
-    if (!type_ahead_.empty()) return type_ahead_.TakeWaiting();
+    if (!type_ahead_.empty()) return;
     PresentIfChanged();
     RetitleIfChanged();
+}
+
+Input SdlKeyboard::PollInput() {
+    if (!type_ahead_.empty()) return type_ahead_.TakeWaiting();
     WaitForEvents();
     if (quit_) {
         if (WaylandConnectionLost(window_.sdl_window())) EndForLostDisplay();

@@ -1,9 +1,10 @@
 // The game's keyboard and pointer in the desktop window: SDL's events
 // translated for the type-ahead (platform/type_ahead.h), and the wait for
-// them. Each poll first shows what changed of the picture, then hands out a
-// waiting key or press; with none waiting it sleeps until SDL has an event
-// (or a held key is due to repeat, or a held finger to become a long press),
-// so a game that waits for a key costs no CPU. Mouse buttons and fingers on the picture are
+// them. Present() shows what changed of the picture, to be called before
+// each poll; a poll hands out a waiting key or press; with none waiting it
+// sleeps until SDL has an event (or a held key is due to repeat, or a held
+// finger to become a long press), so a game that waits for a key costs no
+// CPU. Mouse buttons and fingers on the picture are
 // presses, in picture pixels; on the bars around it they are dropped.
 // Closing the window, SIGINT and SIGTERM end the program from here with
 // status 0; the display going away ends it with status 1
@@ -35,6 +36,9 @@ public:
     SdlKeyboard(Screen& screen, GameWindow& window);
 
     Input PollInput() override;
+    // Shows what changed of the picture and the title, unless keys that
+    // came in together are still waiting: those are all played first.
+    void Present();
 
     // What the window's title should say now; asked at every poll, and the
     // title is set only when the answer changes.

@@ -161,7 +161,6 @@ void WebInput::Press(PointerPress press) {
 }
 
 Input WebInput::PollInput() {
-    Present();
     if (Input input = queue_.Take(NowMs()); !IsNothing(input)) return input;
     int timeout_ms = -1;
     if (const auto due = queue_.NextDueMs()) {

@@ -1,6 +1,6 @@
-// The game's input in a browser tab. Each poll first puts the rows of the
-// picture that changed on the canvas and the status line under it, then
-// hands out what the player did (a key or a press on the canvas); with
+// The game's input in a browser tab. Present() puts the rows of the picture
+// that changed on the canvas and the status line under it, to be called
+// before each poll; a poll hands out what the player did (a key or a press on the canvas); with
 // nothing waiting the game is suspended on a promise that the page's next
 // event (or the held key's next repeat) settles, so a tab that waits for a
 // key costs no CPU.
@@ -34,6 +34,7 @@ public:
     void Show(const Screen& screen, StatusText status);
 
     Input PollInput() override;
+    void Present();
 
     KeyQueue& queue() { return queue_; }
     // A press on the canvas, in picture pixels. On the text screen a game
@@ -43,8 +44,6 @@ public:
     bool OnTextScreen() const;
 
 private:
-    void Present();
-
     KeyQueue queue_;
     CanvasFrame frame_;
     // Not cleared: DrawTextScreen paints every pixel of it before it is

@@ -62,8 +62,12 @@ protected:
         event.type = SDL_USEREVENT;
         SDL_PushEvent(&event);
     }
-    // The next key; a press fails the test.
-    std::string PollKey() { return KeyOf(keyboard_.PollInput()); }
+    // The next key, with the picture presented first as the game's wait
+    // does; a press fails the test.
+    std::string PollKey() {
+        keyboard_.Present();
+        return KeyOf(keyboard_.PollInput());
+    }
     static std::string KeyOf(const Input& input) {
         const auto* key = std::get_if<std::string>(&input);
         if (key == nullptr) {

@@ -8,8 +8,8 @@
 
 namespace chess {
 
-std::string CheckedGame::Tap::PollKey() {
-    const Phase phase = owner_.game_.phase;
+std::string CheckedGame::Tap::NextKey(const KeyWait& wait) {
+    const Phase phase = wait.phase;
     if (!checked_wait_ && (phase == Phase::Promotion || phase == Phase::ExitQuestion)) {
         checked_wait_ = true;
         std::vector<std::string> faults =
@@ -23,7 +23,7 @@ std::string CheckedGame::Tap::PollKey() {
         }
     }
     ++polls_;
-    std::string key = keys_.PollKey();
+    std::string key = keys_.NextKey(wait);
     if (!key.empty()) ++keys_read_;
     return key;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace chess {
 class CheckedGame {
 public:
     // `keys` ends the game by throwing KeysExhausted from a poll.
-    explicit CheckedGame(Keyboard& keys) : tap_(*this, keys), game_(screen_, tap_) {}
+    explicit CheckedGame(GameKeys& keys) : tap_(*this, keys), game_(screen_, tap_) {}
+    explicit CheckedGame(Keyboard& keys)
+        : plain_(std::in_place, &keys), tap_(*this, *plain_), game_(screen_, tap_) {}
     CheckedGame(const CheckedGame&) = delete;
     CheckedGame& operator=(const CheckedGame&) = delete;
 
@@ -36,17 +39,17 @@ public:
 private:
     // Hands the keys through; on the first poll of a wait inside a command
     // it checks the game first.
-    class Tap final : public Keyboard {
+    class Tap final : public GameKeys {
     public:
-        Tap(CheckedGame& owner, Keyboard& keys) : owner_(owner), keys_(keys) {}
-        std::string PollKey() override;
+        Tap(CheckedGame& owner, GameKeys& keys) : owner_(owner), keys_(keys) {}
+        std::string NextKey(const KeyWait& wait) override;
         std::uint64_t keys_read() const { return keys_read_; }
         std::uint64_t polls() const { return polls_; }
         void NewCycle() { checked_wait_ = false; }
 
     private:
         CheckedGame& owner_;
-        Keyboard& keys_;
+        GameKeys& keys_;
         bool checked_wait_ = false;
         std::uint64_t keys_read_ = 0;
         std::uint64_t polls_ = 0;
@@ -58,6 +61,7 @@ private:
 
     Screen screen_;
     PictureWatch watch_;
+    std::optional<PlainKeys> plain_;
     Tap tap_;
     Game game_;
     std::uint64_t cycles_ = 0;
