@@ -404,9 +404,11 @@ TEST(JournalTest, EveryCutOfAJournalThenAKeyResumesTheKeptKeysAndTheKey) {
             JournalKeyboard keyboard(typed);
             keyboard.SetStore(&store);
             keyboard.Resume(start.resume);
+            const GameState state{};
+            const KeyWait wait{state, Phase::Main};
             while (keyboard.resuming())
-                keyboard.PollKey();
-            keyboard.PollKey();
+                keyboard.NextKey(wait);
+            keyboard.NextKey(wait);
 
             MemoryStore next;
             next.text = store.written;
