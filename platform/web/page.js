@@ -14,6 +14,14 @@ var chessPage = (function () {
   var waiting = false;
   var settledWaiters = [];
   var monitorLook = false;
+  var view = document.getElementById('view');
+  var viewContext = view.getContext('2d', { alpha: false });
+  var viewImage = null;
+  var viewDpr = 0;
+  // The looks a player steps through: board first (on a screen taller than
+  // wide), square pixels, the monitor's 4:3; the game's codes for them.
+  var kBoardFirst = 2, kSquare = 0, kMonitor = 1;
+  var lookStep = 0;
   // What the page's events ask of the game before it is running (the first
   // picture is shown meanwhile), in order; null once the game waits.
   var early = [];
@@ -43,32 +51,86 @@ var chessPage = (function () {
       (event.metaKey ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
   }
 
-  // The picture as large as the stage allows, with its proportions: 640x350
-  // square pixels, or the 4:3 of an EGA monitor.
+  function looks() {
+    return stage.clientHeight > stage.clientWidth ? [kBoardFirst, kSquare, kMonitor] : [kSquare, kMonitor];
+  }
+  function currentLook() {
+    var all = looks();
+    return all[lookStep % all.length];
+  }
+
+  // The shown canvas: the stage's size in device pixels, painted by the
+  // game's scaler. canvas#screen keeps the game's own 640x350 picture; once
+  // the game paints the shown canvas it lies, unseen, over the picture's
+  // place (where presses on it land).
+  var fitQueued = false;
   function fit() {
-    var aspect = monitorLook ? 4 / 3 : W / H;
-    var w = stage.clientWidth, h = stage.clientHeight;
-    if (w <= 0 || h <= 0) return;
-    if (w / h > aspect) w = h * aspect; else h = w / aspect;
-    canvas.style.width = Math.floor(w) + 'px';
-    canvas.style.height = Math.floor(h) + 'px';
+    fitQueued = false;
+    var dpr = window.devicePixelRatio || 1;
+    var cssW = stage.clientWidth, cssH = stage.clientHeight;
+    if (cssW <= 0 || cssH <= 0) return;
+    var w = Math.round(cssW * dpr), h = Math.round(cssH * dpr);
+    var look = currentLook();
+    monitorLook = look === kMonitor;
+    document.body.classList.toggle('monitor', monitorLook);
+    watchDpr(dpr);
+    later(function () {
+      if (view.width !== w || view.height !== h) {
+        view.width = w;
+        view.height = h;
+      }
+      view.style.width = cssW + 'px';
+      view.style.height = cssH + 'px';
+      _chess_view_layout(w, h, look, dpr);
+      var x = _chess_view_piece(0, 0) / dpr, y = _chess_view_piece(0, 1) / dpr;
+      var pw = _chess_view_piece(0, 2) / dpr, ph = _chess_view_piece(0, 3) / dpr;
+      canvas.style.left = x + 'px';
+      canvas.style.top = y + 'px';
+      canvas.style.width = pw + 'px';
+      canvas.style.height = ph + 'px';
+    });
+  }
+  // One new layout for any number of resizes in a frame.
+  function queueFit() {
+    if (fitQueued) return;
+    fitQueued = true;
+    requestAnimationFrame(fit);
+  }
+  // A change of devicePixelRatio (a zoom, a move to another screen) fires
+  // no resize everywhere: a media query for the ratio of the moment does.
+  var dprQuery = null;
+  function watchDpr(dpr) {
+    if (dpr === viewDpr) return;
+    viewDpr = dpr;
+    if (dprQuery) dprQuery.removeEventListener('change', queueFit);
+    dprQuery = window.matchMedia('(resolution: ' + dpr + 'dppx)');
+    dprQuery.addEventListener('change', queueFit);
   }
 
   function toggleLook() {
-    monitorLook = !monitorLook;
-    document.body.classList.toggle('monitor', monitorLook);
+    lookStep = (lookStep + 1) % looks().length;
     fit();
   }
 
+  // Fullscreen is the whole game: the picture, the status line and the keys.
   function toggleFullscreen() {
+    var root = document.documentElement;
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(function () {});
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(function () {});
+    } else if (root.requestFullscreen) {
+      root.requestFullscreen().catch(function () {});
     }
   }
 
+  // Keys the game has no use for keep the browser's meaning: F4 to F10
+  // (F5 reloads). F1 to F3 are the game's.
+  function browserKey(event) {
+    var number = /^F(\d+)$/.exec(event.key);
+    return number !== null && Number(number[1]) >= 4 && Number(number[1]) <= 10;
+  }
+
   window.addEventListener('keydown', function (event) {
+    if (browserKey(event)) return;
     later(function () {
       text(0, event.key);
       text(1, event.code);
@@ -80,6 +142,7 @@ var chessPage = (function () {
     });
   });
   window.addEventListener('keyup', function (event) {
+    if (browserKey(event)) return;
     later(function () {
       text(1, event.code);
       _chess_key_up();
@@ -92,8 +155,9 @@ var chessPage = (function () {
       notify();
     });
   });
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
+  window.addEventListener('resize', queueFit);
+  document.addEventListener('fullscreenchange', queueFit);
+  if (window.ResizeObserver) new ResizeObserver(queueFit).observe(stage);
 
   // On-screen keys: a press is a key going down, so holding one repeats it.
   document.querySelectorAll('[data-key]').forEach(function (button) {
@@ -124,34 +188,37 @@ var chessPage = (function () {
   // secondary press. A finger goes to the game's side, which tells a tap
   // from a finger held down, as on the desktop's touch screens.
   function picturePoint(event) {
-    var rect = canvas.getBoundingClientRect();
-    var x = Math.floor((event.clientX - rect.left) * W / rect.width);
-    var y = Math.floor((event.clientY - rect.top) * H / rect.height);
-    if (x < 0 || y < 0 || x >= W || y >= H) return [-1, -1];
-    return [x, y];
+    var rect = view.getBoundingClientRect();
+    if (rect.width <= 0 || rect.height <= 0) return [-1, -1];
+    var x = Math.floor((event.clientX - rect.left) * view.width / rect.width);
+    var y = Math.floor((event.clientY - rect.top) * view.height / rect.height);
+    var at = _chess_view_at(x, y);
+    if (at < 0) return [-1, -1];
+    return [at % W, Math.floor(at / W)];
   }
   function finger(what, event) {
     if (event.pointerType === 'mouse') return;
-    var point = picturePoint(event);
     later(function () {
+      var point = picturePoint(event);
       _chess_touch(what, event.pointerId, point[0], point[1]);
       notify();
     });
   }
-  canvas.addEventListener('pointerdown', function (event) {
+  stage.addEventListener('pointerdown', function (event) {
     event.preventDefault();
     if (event.pointerType !== 'mouse') return finger(0, event);
-    var point = picturePoint(event);
-    if (point[0] < 0 || (event.button !== 0 && event.button !== 2)) return;
+    if (event.button !== 0 && event.button !== 2) return;
     later(function () {
+      var point = picturePoint(event);
+      if (point[0] < 0) return;
       _chess_pointer(point[0], point[1], event.button === 2 ? 1 : 0);
       notify();
     });
   });
-  canvas.addEventListener('pointermove', function (event) { finger(1, event); });
-  canvas.addEventListener('pointerup', function (event) { finger(2, event); });
-  canvas.addEventListener('pointercancel', function (event) { finger(3, event); });
-  canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+  stage.addEventListener('pointermove', function (event) { finger(1, event); });
+  stage.addEventListener('pointerup', function (event) { finger(2, event); });
+  stage.addEventListener('pointercancel', function (event) { finger(3, event); });
+  stage.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   // Sized before the first paint, without holding up the game's start.
   requestAnimationFrame(fit);
 
@@ -192,7 +259,7 @@ var chessPage = (function () {
     firstFrameMs: typeof chessFirstPictureMs === 'number' ? chessFirstPictureMs : -1,
     gameFrameMs: -1,
     present: function (rgba, first, count) {
-      if (image === null) {
+      if (image === null || image.data.buffer !== HEAPU8.buffer) {
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, W * H * 4), W, H);
       }
       context.putImageData(image, 0, 0, 0, first, W, count);
@@ -202,9 +269,30 @@ var chessPage = (function () {
       }
       page.frames += 1;
     },
+    // A part of the shown canvas, from the game's buffer of it.
+    presentView: function (pixels, width, height, x, y, w, h) {
+      if (viewImage === null || viewImage.data.buffer !== HEAPU8.buffer ||
+          viewImage.data.byteOffset !== pixels || viewImage.width !== width ||
+          viewImage.height !== height) {
+        viewImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+          width, height);
+      }
+      if (view.width !== width || view.height !== height) return;
+      viewContext.putImageData(viewImage, 0, 0, x, y, w, h);
+      document.body.classList.add('shown');
+    },
     setStatus: function (value) {
       statusLine.textContent = value;
       document.title = value;
+      promotionKeys(value);
+    },
+    // The shown canvas's pieces in device pixels and its look, for tests.
+    viewLayout: function () {
+      var pieces = [];
+      for (var i = 0; i < _chess_view_piece(0, 5); i += 1) {
+        pieces.push([0, 1, 2, 3].map(function (field) { return _chess_view_piece(i, field); }));
+      }
+      return { width: view.width, height: view.height, look: _chess_view_piece(0, 4), pieces: pieces };
     },
     waitForEvent: function (timeoutMs) {
       return new Promise(function (resolve) {
@@ -259,6 +347,28 @@ var chessPage = (function () {
       return new Promise(function (resolve) { settledWaiters.push(resolve); });
     },
   };
+  // While the game waits for a promotion's letter its four keys stand in
+  // for the moving keys.
+  function promotionKeys(value) {
+    document.body.classList.toggle('promoting', /choose Q, H, E or F/.test(value));
+  }
+
+  // Installed and offline: a service worker keeps the site's files. When a
+  // new build has taken over, the page says so.
+  function serviceWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    var hadController = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (hadController) document.getElementById('update').hidden = false;
+      hadController = true;
+    });
+    document.getElementById('reload').addEventListener('click', function () { location.reload(); });
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('chessboard: the tab is not kept for offline use: ' + error);
+    });
+  }
+  serviceWorker();
+
   window.chessPage = page;
   return page;
 })();

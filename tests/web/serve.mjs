@@ -1,6 +1,7 @@
 // A static file server on 127.0.0.1 for the tab's folder, on the first free
 // port of 8100..8199, of CHESS_PORTS ("FIRST-LAST") when that is set, or of
-// the range asked for.
+// the range asked for. stopServing ends one, its open connections with it,
+// so that the site is gone at once (and its port free to serve again).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -9,6 +10,8 @@ const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 const kPorts = /^(\d+)-(\d+)$/.exec(process.env.CHESS_PORTS || '') || [null, '8100', '8199'];
@@ -44,5 +47,12 @@ export function serveFolder(folder, { first = Number(kPorts[1]), last = Number(k
       server.listen(port, '127.0.0.1', () => resolve(server));
     };
     tryPort(first);
+  });
+}
+
+export function stopServing(server) {
+  return new Promise((resolve) => {
+    server.close(() => resolve());
+    server.closeAllConnections();
   });
 }

@@ -1,0 +1,13 @@
+# Writes the tab's service worker with the build's version in it: a hash of
+# the files it keeps, so that a changed build is a new worker.
+# cmake -DWORKER=sw.js -DSITE=site -DOUT=site/sw.js -P build_worker.cmake
+set(files index.html chessboard.js chessboard.wasm manifest.webmanifest icon-32.png icon-180.png
+  icon-192.png icon-512.png icon-maskable-512.png)
+set(all "")
+foreach(file IN LISTS files)
+  file(SHA256 "${SITE}/${file}" hash)
+  string(APPEND all "${hash}")
+endforeach()
+string(SHA256 version "${all}")
+string(SUBSTRING "${version}" 0 16 VERSION)
+configure_file("${WORKER}" "${OUT}" @ONLY)
