@@ -200,10 +200,16 @@ async function promotionInFullscreen(browser, url) {
   const line = lines[first];
   const letter = line.findIndex((token) => /^[QHEF]$/.test(token));
   const typed = [...lines.slice(0, first).flat(), ...line.slice(0, letter)];
-  await type(page, typed);
   await page.tap('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
   await shownSettled(page);
+  const before = await layout(page);
+  await type(page, typed);
+  await shownSettled(page);
+  const during = await layout(page);
+  if (during.pieces[0].join() !== before.pieces[0].join()) {
+    fail(name, `the board moves for the promotion: ${before.pieces[0]} to ${during.pieces[0]}`);
+  }
   const shown = await page.evaluate(() => {
     const inside = (element) => {
       const r = element.getBoundingClientRect();
@@ -211,12 +217,13 @@ async function promotionInFullscreen(browser, url) {
     };
     return {
       status: inside(document.getElementById('status')),
-      keys: [...document.querySelectorAll('.promotion')].map((b) => [b.textContent, inside(b)]),
+      keys: [...document.querySelectorAll('.promotion')].map((b) => [b.textContent,
+        inside(b) && b.offsetWidth >= 44 && b.offsetHeight >= 44]),
     };
   });
   const labels = shown.keys.map(([text]) => text).join(', ');
   if (labels !== 'Q Queen, H Knight, E Bishop, F Rook') fail(name, `promotion keys "${labels}"`);
-  if (!shown.status || !shown.keys.every(([, inside]) => inside)) fail(name, 'keys or status not on show');
+  if (!shown.status || !shown.keys.every(([, inside]) => inside)) fail(name, 'keys or status not on show, or keys too small');
   await page.tap(`[data-key="${line[letter]}"]`);
   await settled(page);
   await expectReplayPicture(page, name, [...typed, line[letter]]);
