@@ -1,5 +1,6 @@
 # Writes the tab's service worker with the build's version in it: a hash of
-# the files it keeps, so that a changed build is a new worker.
+# the files it keeps, so that a changed build is a new worker. Its comment
+# lines are left out: every byte of it is downloaded.
 # cmake -DWORKER=sw.js -DSITE=site -DOUT=site/sw.js -P build_worker.cmake
 set(files index.html chessboard.js chessboard.wasm manifest.webmanifest icon-32.png icon-180.png
   icon-192.png icon-512.png icon-maskable-512.png)
@@ -10,4 +11,8 @@ foreach(file IN LISTS files)
 endforeach()
 string(SHA256 version "${all}")
 string(SUBSTRING "${version}" 0 16 VERSION)
-configure_file("${WORKER}" "${OUT}" @ONLY)
+file(READ "${WORKER}" worker)
+string(REGEX REPLACE "(^|\n)//[^\n]*" "" worker "${worker}")
+string(REGEX REPLACE "^\n+" "" worker "${worker}")
+string(CONFIGURE "${worker}" worker @ONLY)
+file(WRITE "${OUT}" "${worker}")

@@ -1,7 +1,6 @@
 #include "platform/web/device_view.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -46,8 +45,9 @@ ViewLayout WholeLayout(int width, int height, PixelLook look) {
     return layout;
 }
 
-// One axis of a piece drawn smaller than the picture: which picture pixels
-// a buffer pixel covers and how much of each (in 1/65536ths).
+// One axis of a piece drawn smaller than the picture: the three picture
+// pixels from `first` that a buffer pixel covers, and how much of each (in
+// 1/256ths, together 256).
 struct Cover {
     int first = 0;
     std::array<std::uint32_t, 3> weight{};
@@ -55,47 +55,42 @@ struct Cover {
 
 Cover CoverOf(int dest, int dest_len, int src_len) {
     Cover cover;
-    const std::int64_t start = std::int64_t{dest} * src_len;
-    const std::int64_t end = start + src_len;
-    cover.first = static_cast<int>(start / dest_len);
+    const int start = dest * src_len;
+    const int end = start + src_len;
+    cover.first = start / dest_len;
     std::uint32_t total = 0;
     for (std::size_t i = 0; i < cover.weight.size(); ++i) {
-        const std::int64_t from = std::max(start, std::int64_t{cover.first + int(i)} * dest_len);
-        const std::int64_t to = std::min(end, std::int64_t{cover.first + int(i) + 1} * dest_len);
-        if (to <= from || cover.first + int(i) >= src_len) break;
-        cover.weight[i] = static_cast<std::uint32_t>((to - from) * 65536 / src_len);
+        const int edge = (cover.first + static_cast<int>(i)) * dest_len;
+        const int from = std::max(start, edge);
+        const int to = std::min(end, edge + dest_len);
+        if (to > from) cover.weight[i] = static_cast<std::uint32_t>((to - from) * 256 / src_len);
         total += cover.weight[i];
     }
-    cover.weight[0] += 65536 - total;  // what rounding left over
+    cover.weight[0] += 256 - total;  // what rounding left over
     return cover;
 }
 
 void PaintAveraged(const Screen::Picture& picture, std::span<const std::uint32_t, 16> palette,
                    Rect rect, std::uint32_t* pixels, int pitch, Rect area) {
-    std::vector<Cover> columns(static_cast<std::size_t>(area.w));
-    for (int x = 0; x < area.w; ++x)
-        columns[static_cast<std::size_t>(x)] = CoverOf(area.x + x - rect.x, rect.w, kW);
     for (int y = area.y; y < area.y + area.h; ++y) {
-        const Cover rows = CoverOf(y - rect.y, rect.h, kH);
-        std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch + area.x;
-        for (int x = 0; x < area.w; ++x) {
-            const Cover& across = columns[static_cast<std::size_t>(x)];
-            std::array<std::uint64_t, 3> sum{};
-            for (std::size_t j = 0; j < 3 && rows.weight[j] != 0; ++j) {
-                const int sy = std::min(rows.first + int(j), kH - 1);
-                for (std::size_t i = 0; i < 3 && across.weight[i] != 0; ++i) {
-                    const int sx = std::min(across.first + int(i), kW - 1);
+        const Cover down = CoverOf(y - rect.y, rect.h, kH);
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const Cover across = CoverOf(x - rect.x, rect.w, kW);
+            std::array<std::uint32_t, 3> sum{};
+            for (std::size_t j = 0; j < 3; ++j) {
+                const int sy = std::min(down.first + static_cast<int>(j), kH - 1);
+                for (std::size_t i = 0; i < 3; ++i) {
+                    const int sx = std::min(across.first + static_cast<int>(i), kW - 1);
                     const std::uint32_t colour =
                         palette[picture[static_cast<std::size_t>(sy * kW + sx)] & 0x0Fu];
-                    const std::uint64_t w = std::uint64_t{rows.weight[j]} * across.weight[i];
+                    const std::uint32_t weight = down.weight[j] * across.weight[i];
                     for (std::size_t c = 0; c < 3; ++c)
-                        sum[c] += ((colour >> (8 * c)) & 0xFFu) * w;
+                        sum[c] += ((colour >> (8 * c)) & 0xFFu) * weight;
                 }
             }
-            std::uint32_t colour = 0xFF000000u;
-            for (std::size_t c = 0; c < 3; ++c)
-                colour |= static_cast<std::uint32_t>((sum[c] + (1ull << 31)) >> 32) << (8 * c);
-            out[x] = colour;
+            pixels[static_cast<std::ptrdiff_t>(y) * pitch + x] =
+                0xFF000000u | (sum[0] + 32768) >> 16 | ((sum[1] + 32768) >> 16) << 8 |
+                ((sum[2] + 32768) >> 16) << 16;
         }
     }
 }
@@ -106,41 +101,33 @@ void PaintAveraged(const Screen::Picture& picture, std::span<const std::uint32_t
 std::vector<Rect> ChangedCells(const Screen::Picture& picture, Screen::Picture& shown) {
     constexpr int kCell = 8;
     constexpr int kCells = kW / kCell;
-    using Cells = std::bitset<kCells>;
+    using Cells = std::array<bool, kCells>;
     std::vector<Rect> areas;
-    Cells band;
+    Cells band{};
     int band_top = 0;
-    const auto close_band = [&](int bottom) {
-        for (int cell = 0; cell < kCells;) {
-            if (!band[static_cast<std::size_t>(cell)]) {
-                ++cell;
-                continue;
+    for (int y = 0; y <= kH; ++y) {
+        Cells cells{};
+        if (y < kH) {
+            std::uint8_t* was = shown.data() + y * kW;
+            const std::uint8_t* in = picture.data() + y * kW;
+            for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+                std::uint8_t* at = was + cell * kCell;
+                if (std::memcmp(in + cell * kCell, at, kCell) == 0) continue;
+                cells[cell] = true;
+                std::memcpy(at, in + cell * kCell, kCell);
             }
-            int end = cell;
-            while (end < kCells && band[static_cast<std::size_t>(end)])
+        }
+        if (cells == band) continue;
+        for (int cell = 0, end = 0; cell < kCells; cell = end) {
+            for (end = cell + 1; band[static_cast<std::size_t>(cell)] && end < kCells &&
+                                 band[static_cast<std::size_t>(end)];)
                 ++end;
-            areas.push_back({cell * kCell, band_top, (end - cell) * kCell, bottom - band_top});
-            cell = end;
+            if (band[static_cast<std::size_t>(cell)])
+                areas.push_back({cell * kCell, band_top, (end - cell) * kCell, y - band_top});
         }
-    };
-    for (int y = 0; y < kH; ++y) {
-        const std::uint8_t* in = picture.data() + y * kW;
-        std::uint8_t* was = shown.data() + y * kW;
-        Cells cells;
-        if (std::memcmp(in, was, kW) != 0) {
-            for (int cell = 0; cell < kCells; ++cell) {
-                if (std::memcmp(in + cell * kCell, was + cell * kCell, kCell) != 0)
-                    cells.set(static_cast<std::size_t>(cell));
-            }
-            std::memcpy(was, in, kW);
-        }
-        if (cells != band) {
-            close_band(y);
-            band = cells;
-            band_top = y;
-        }
+        band = cells;
+        band_top = y;
     }
-    close_band(kH);
     return areas;
 }
 
