@@ -1,8 +1,8 @@
 // Run by Node.js when the tab is built: draws the tab's icons from the
 // King's picture, as the desktop icon is drawn (the King in the white side's
 // colour on a dark square), and writes each as a PNG of palette colours.
-// Usage: chessboard_web_icons.js FOLDER; writes icon-SIZE.png for the page's
-// sizes and icon-maskable-512.png, whose King stays inside the middle 80%
+// Usage: chessboard_web_icons.js FOLDER; writes icon-192.png (the page's
+// favicon too), icon-512.png and icon-maskable-512.png, whose King stays inside the middle 80%
 // circle that launchers may cut the icon to.
 #include <algorithm>
 #include <array>
@@ -108,9 +108,7 @@ int main(int argc, char** argv) {
         int size;
         bool maskable;
     };
-    constexpr std::array<Icon, 5> kIcons{{{"icon-32.png", 32, false},
-                                          {"icon-180.png", 180, false},
-                                          {"icon-192.png", 192, false},
+    constexpr std::array<Icon, 3> kIcons{{{"icon-192.png", 192, false},
                                           {"icon-512.png", 512, false},
                                           {"icon-maskable-512.png", 512, true}}};
     for (const Icon& icon : kIcons) {

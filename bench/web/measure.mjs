@@ -33,7 +33,7 @@ console.log('file                 bytes   gzip -9');
 // icons (the worker's install fetches the three files and the icons again,
 // from the browser's HTTP cache where the server allows it).
 for (const name of ['index.html', 'chessboard.js', 'chessboard.wasm', 'manifest.webmanifest', 'sw.js',
-  'icon-32.png', 'icon-180.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png']) {
+  'icon-192.png', 'icon-512.png', 'icon-maskable-512.png']) {
   const data = fs.readFileSync(path.join(site, name));
   const gz = zlib.gzipSync(data, { level: 9 }).length;
   total += data.length;
@@ -157,7 +157,10 @@ async function launch() {
       return window.lastViewMs - window.downMs;
     }));
   }
-  const layout = await phone.evaluate(() => window.chessPage.viewLayout());
+  const layout = await phone.evaluate(() => {
+    const view = document.getElementById('view');
+    return { width: view.width, height: view.height };
+  });
   console.log(`key to shown canvas at 390x844, device scale 3 (${layout.width}x${layout.height} ` +
     `device px), median of ${keys}: ${ms(median(phoneTimes))} (max ${ms(Math.max(...phoneTimes))}); ` +
     `the same blank-page floor ${ms(median(floorTimes))}`);

@@ -2,8 +2,8 @@
 # the files it keeps, so that a changed build is a new worker. Its comment
 # lines are left out: every byte of it is downloaded.
 # cmake -DWORKER=sw.js -DSITE=site -DOUT=site/sw.js -P build_worker.cmake
-set(files index.html chessboard.js chessboard.wasm manifest.webmanifest icon-32.png icon-180.png
-  icon-192.png icon-512.png icon-maskable-512.png)
+set(files index.html chessboard.js chessboard.wasm manifest.webmanifest icon-192.png icon-512.png
+  icon-maskable-512.png)
 set(all "")
 foreach(file IN LISTS files)
   file(SHA256 "${SITE}/${file}" hash)

@@ -243,7 +243,7 @@ std::vector<Rect> DeviceView::Update(const Screen::Picture& picture) {
             if (area.w > 0) painted.push_back(area);
         }
     }
-    painted = MergeNearAreas(std::move(painted), std::int64_t{layout_.width} * 8);
+
     for (const Rect& area : painted) {
         for (int i = 0; i < layout_.count; ++i) {
             PaintPiece(picture, palette_, layout_.pieces[static_cast<std::size_t>(i)],

@@ -286,14 +286,6 @@ var chessPage = (function () {
       document.title = value;
       promotionKeys(value);
     },
-    // The shown canvas's pieces in device pixels and its look, for tests.
-    viewLayout: function () {
-      var pieces = [];
-      for (var i = 0; i < _chess_view_piece(0, 5); i += 1) {
-        pieces.push([0, 1, 2, 3].map(function (field) { return _chess_view_piece(i, field); }));
-      }
-      return { width: view.width, height: view.height, look: _chess_view_piece(0, 4), pieces: pieces };
-    },
     waitForEvent: function (timeoutMs) {
       return new Promise(function (resolve) {
         wake = resolve;

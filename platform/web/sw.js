@@ -5,7 +5,7 @@
 var kVersion = '@VERSION@';
 var kCache = 'chessboard-' + kVersion;
 var kFiles = ['./', 'index.html', 'chessboard.js', 'chessboard.wasm', 'manifest.webmanifest',
-  'icon-32.png', 'icon-180.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+  'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(kCache).then(function (cache) {

@@ -46,7 +46,16 @@ async function shownSettled(page) {
 async function layout(page) {
   return page.evaluate(() => {
     const rect = document.getElementById('view').getBoundingClientRect();
-    return { ...window.chessPage.viewLayout(), left: rect.left, top: rect.top, dpr: devicePixelRatio };
+    // The game's own account of the pieces, in device pixels.
+    const pieces = [];
+    for (let i = 0; i < _chess_view_piece(0, 5); i += 1) {
+      pieces.push([0, 1, 2, 3].map((field) => _chess_view_piece(i, field)));
+    }
+    const canvas = document.getElementById('view');
+    return {
+      width: canvas.width, height: canvas.height, look: _chess_view_piece(0, 4), pieces,
+      left: rect.left, top: rect.top, dpr: devicePixelRatio,
+    };
   });
 }
 
