@@ -17,7 +17,6 @@ var chessPage = (function () {
   var view = document.getElementById('view');
   var viewContext = view.getContext('2d', { alpha: false });
   var viewImage = null;
-  var viewDpr = 0;
   // The looks a player steps through: board first (on a screen taller than
   // wide), square pixels, the monitor's 4:3; the game's codes for them.
   var kBoardFirst = 2, kSquare = 0, kMonitor = 1;
@@ -64,6 +63,7 @@ var chessPage = (function () {
   // the game paints the shown canvas it lies, unseen, over the picture's
   // place (where presses on it land).
   var fitQueued = false;
+  var laidOut = '';
   function fit() {
     fitQueued = false;
     var dpr = window.devicePixelRatio || 1;
@@ -71,9 +71,12 @@ var chessPage = (function () {
     if (cssW <= 0 || cssH <= 0) return;
     var w = Math.round(cssW * dpr), h = Math.round(cssH * dpr);
     var look = currentLook();
+    var shape = [w, h, look, dpr].join();
+    if (shape === laidOut) return;
+    laidOut = shape;
+    watchRatio(dpr);
     monitorLook = look === kMonitor;
     document.body.classList.toggle('monitor', monitorLook);
-    watchDpr(dpr);
     later(function () {
       if (view.width !== w || view.height !== h) {
         view.width = w;
@@ -96,15 +99,13 @@ var chessPage = (function () {
     fitQueued = true;
     requestAnimationFrame(fit);
   }
-  // A change of devicePixelRatio (a zoom, a move to another screen) fires
-  // no resize everywhere: a media query for the ratio of the moment does.
-  var dprQuery = null;
-  function watchDpr(dpr) {
-    if (dpr === viewDpr) return;
-    viewDpr = dpr;
-    if (dprQuery) dprQuery.removeEventListener('change', queueFit);
-    dprQuery = window.matchMedia('(resolution: ' + dpr + 'dppx)');
-    dprQuery.addEventListener('change', queueFit);
+  // A new devicePixelRatio alone (a zoom, a move to another screen) need not
+  // resize anything: a media query for the ratio of the moment says so.
+  var ratioQuery = null;
+  function watchRatio(dpr) {
+    if (ratioQuery) ratioQuery.removeEventListener('change', queueFit);
+    ratioQuery = window.matchMedia('(resolution: ' + dpr + 'dppx)');
+    ratioQuery.addEventListener('change', queueFit);
   }
 
   function toggleLook() {
@@ -157,7 +158,15 @@ var chessPage = (function () {
   });
   window.addEventListener('resize', queueFit);
   document.addEventListener('fullscreenchange', queueFit);
-  if (window.ResizeObserver) new ResizeObserver(queueFit).observe(stage);
+  // The stage's size in device pixels changes with a resize and with the
+  // devicePixelRatio alike.
+  if (window.ResizeObserver) {
+    try {
+      new ResizeObserver(queueFit).observe(stage, { box: 'device-pixel-content-box' });
+    } catch (error) {
+      new ResizeObserver(queueFit).observe(stage);
+    }
+  }
 
   // On-screen keys: a press is a key going down, so holding one repeats it.
   document.querySelectorAll('[data-key]').forEach(function (button) {

@@ -145,6 +145,48 @@ async function sizes(browser, url) {
   }
 }
 
+// A resize, a turn of the phone or a new devicePixelRatio paints the whole
+// shown canvas once, at its new size in device pixels.
+async function rescales(browser, url) {
+  const name = 'phone: rescaled once';
+  const page = await phoneTab(browser, url, kPhones[0]);
+  await page.evaluate(() => {
+    window.chessWholePaints = 0;
+    const presentView = window.chessPage.presentView;
+    window.chessPage.presentView = function (pixels, width, height, x, y, w, h) {
+      presentView.apply(this, arguments);
+      if (x === 0 && y === 0 && w === width && h === height) window.chessWholePaints += 1;
+    };
+  });
+  const steps = [
+    ['turned', { width: 844, height: 390, deviceScaleFactor: 3 }],
+    ['a new devicePixelRatio', { width: 844, height: 390, deviceScaleFactor: 2 }],
+    ['resized', { width: 600, height: 900, deviceScaleFactor: 2 }],
+  ];
+  for (const [what, size] of steps) {
+    await page.evaluate(() => { window.chessWholePaints = 0; });
+    await page.setViewport({ ...size, isMobile: true, hasTouch: true });
+    // Chromium's emulation changes the ratio without the media query's
+    // event a zoom gives: the event, by hand.
+    if (what === 'a new devicePixelRatio') await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    await shownSettled(page);
+    const got = await page.evaluate(() => {
+      const stage = document.getElementById('stage');
+      const view = document.getElementById('view');
+      return { paints: window.chessWholePaints, backing: [view.width, view.height],
+        stage: [stage.clientWidth, stage.clientHeight], dpr: devicePixelRatio };
+    });
+    const want = got.stage.map((v) => Math.round(v * got.dpr));
+    if (got.paints !== 1) fail(`${name}: ${what}`, `${got.paints} whole paints`);
+    else if (got.backing.join() !== want.join()) fail(`${name}: ${what}`, `backing ${got.backing}, want ${want}`);
+    else pass();
+  }
+  await expectReplayPicture(page, name, []);
+  await expectNoErrors(page, name);
+  await page.browserContext().close();
+}
+
 // --- a game by taps ---------------------------------------------------------
 
 // Squares by their centre in picture pixels: column, row from the top left.
@@ -391,6 +433,7 @@ async function offline(browser) {
 
 export default async function (browser, url) {
   await sizes(browser, url);
+  await rescales(browser, url);
   await tapGame(browser, url);
   await promotionInFullscreen(browser, url);
   await browserKeys(browser, url);
