@@ -123,27 +123,28 @@ var chessPage = (function () {
     }
   }
 
-  // Keys the game has no use for keep the browser's meaning: F4 to F10
-  // (F5 reloads). F1 to F3 are the game's.
+  // Keys the game has no use for keep the browser's meaning as well: F4 to
+  // F10 (F5 reloads). They still go to the game, which journals them (at
+  // the exit question any key but Esc is an answer). F1 to F3 are the
+  // game's alone.
   function browserKey(event) {
     var number = /^F(\d+)$/.exec(event.key);
     return number !== null && Number(number[1]) >= 4 && Number(number[1]) <= 10;
   }
 
   window.addEventListener('keydown', function (event) {
-    if (browserKey(event)) return;
+    var browserToo = browserKey(event);
     later(function () {
       text(0, event.key);
       text(1, event.code);
       var action = _chess_key_down(modifiers(event), event.repeat ? 1 : 0);
-      if (action !== 0) event.preventDefault();
+      if (action !== 0 && !browserToo) event.preventDefault();
       if (action === 2) toggleFullscreen();
       if (action === 3) toggleLook();
       notify();
     });
   });
   window.addEventListener('keyup', function (event) {
-    if (browserKey(event)) return;
     later(function () {
       text(1, event.code);
       _chess_key_up();

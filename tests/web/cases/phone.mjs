@@ -309,7 +309,7 @@ async function browserKeys(browser, url) {
     await page.reload({ waitUntil: 'load' });
   }
   await firstFrame(page);
-  await expectReplayPicture(page, `${name}: the game comes back`, ['F3', 'Space']);
+  await expectReplayPicture(page, `${name}: the game comes back`, ['F3', 'Space', 'F5']);
   await page.browserContext().close();
 }
 
