@@ -20,7 +20,10 @@ var chessPage = (function () {
   // The looks a player steps through: board first (on a screen taller than
   // wide), square pixels, the monitor's 4:3; the game's codes for them.
   var kBoardFirst = 2, kSquare = 0, kMonitor = 1;
-  var lookStep = 0;
+  // The player's pick, or -1 for the first of the screen's looks.
+  var chosenLook = -1;
+  var lookNames = ['Square', '4:3', 'Board'];
+  var lookButton = document.getElementById('look');
   // What the page's events ask of the game before it is running (the first
   // picture is shown meanwhile), in order; null once the game waits.
   var early = [];
@@ -55,7 +58,11 @@ var chessPage = (function () {
   }
   function currentLook() {
     var all = looks();
-    return all[lookStep % all.length];
+    return all.indexOf(chosenLook) < 0 ? all[0] : chosenLook;
+  }
+  function nextLook() {
+    var all = looks();
+    return all[(all.indexOf(currentLook()) + 1) % all.length];
   }
 
   // The shown canvas: the stage's size in device pixels, painted by the
@@ -77,6 +84,8 @@ var chessPage = (function () {
     watchRatio(dpr);
     monitorLook = look === kMonitor;
     document.body.classList.toggle('monitor', monitorLook);
+    // The button says what it turns to.
+    lookButton.textContent = lookNames[nextLook()];
     later(function () {
       if (view.width !== w || view.height !== h) {
         view.width = w;
@@ -109,7 +118,8 @@ var chessPage = (function () {
   }
 
   function toggleLook() {
-    lookStep = (lookStep + 1) % looks().length;
+    chosenLook = nextLook();
+    if (chosenLook === looks()[0]) chosenLook = -1;
     fit();
   }
 
