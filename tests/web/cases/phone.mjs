@@ -12,10 +12,12 @@ const {
   canvasPixels, expectReplayPicture, expectPicture, expectNoErrors, kBlankTextScreen,
 } = harness;
 
+// A phone with a notch and a home bar has insets: the page keeps out of them.
+const kNoInsets = { top: 0, bottom: 0, left: 0, right: 0 };
 const kPhones = [
-  { name: '390x844', width: 390, height: 844, dpr: 3, leastSquare: 44 },
-  { name: '844x390', width: 844, height: 390, dpr: 3, leastSquare: 0 },
-  { name: '360x640', width: 360, height: 640, dpr: 3, leastSquare: 40 },
+  { name: '390x844', width: 390, height: 844, dpr: 3, leastSquare: 44, insets: { ...kNoInsets, top: 47, bottom: 34 } },
+  { name: '844x390', width: 844, height: 390, dpr: 3, leastSquare: 0, insets: { ...kNoInsets, left: 47, right: 47, bottom: 21 } },
+  { name: '360x640', width: 360, height: 640, dpr: 3, leastSquare: 40, insets: kNoInsets },
 ];
 const kBoardFirst = 2;
 
@@ -26,6 +28,10 @@ async function phoneTab(browser, url, phone) {
     width: phone.width, height: phone.height, deviceScaleFactor: phone.dpr,
     isMobile: true, hasTouch: true,
   });
+  if (phone.insets) {
+    const client = await page.createCDPSession();
+    await client.send('Emulation.setSafeAreaInsetsOverride', { insets: phone.insets });
+  }
   page.chessErrors = [];
   page.on('pageerror', (error) => page.chessErrors.push(String(error)));
   page.on('console', (message) => {
@@ -108,6 +114,7 @@ async function sizes(browser, url) {
         innerWidth,
         innerHeight,
         stage: [stage.clientWidth, stage.clientHeight],
+        stageRect: (({ left, top, width, height }) => [left, top, width, height])(stage.getBoundingClientRect()),
         backing: [view.width, view.height],
         screenOpacity: screen.opacity,
         viewShown: getComputedStyle(view).display !== 'none',
@@ -117,12 +124,14 @@ async function sizes(browser, url) {
       };
     });
     const { buttons } = page_;
+    const safe = phone.insets;
+    const outside = (left, top, width, height) => left < safe.left || top < safe.top ||
+      left + width > page_.innerWidth - safe.right || top + height > page_.innerHeight - safe.bottom;
     for (const [text, left, top, width, height] of buttons) {
       if (width < 44 || height < 44) fail(name, `button "${text}" is ${width}x${height}`);
-      if (left < 0 || top < 0 || left + width > page_.innerWidth || top + height > page_.innerHeight) {
-        fail(name, `button "${text}" is off the screen`);
-      }
+      if (outside(left, top, width, height)) fail(name, `button "${text}" is outside the safe area`);
     }
+    if (outside(...page_.stageRect)) fail(name, `the picture's stage ${page_.stageRect} is outside the safe area`);
     for (let i = 0; i < buttons.length; i += 1) {
       for (let j = i + 1; j < buttons.length; j += 1) {
         const [, al, at, aw, ah] = buttons[i];
@@ -175,7 +184,8 @@ async function rescales(browser, url) {
       const stage = document.getElementById('stage');
       const view = document.getElementById('view');
       return { paints: window.chessWholePaints, backing: [view.width, view.height],
-        stage: [stage.clientWidth, stage.clientHeight], dpr: devicePixelRatio };
+        stage: [stage.clientWidth, stage.clientHeight],
+        stageRect: (({ left, top, width, height }) => [left, top, width, height])(stage.getBoundingClientRect()), dpr: devicePixelRatio };
     });
     const want = got.stage.map((v) => Math.round(v * got.dpr));
     if (got.paints !== 1) fail(`${name}: ${what}`, `${got.paints} whole paints`);
