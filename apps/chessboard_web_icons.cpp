@@ -1,6 +1,7 @@
 // Run by Node.js when the tab is built: draws the tab's icons from the
 // King's picture, as the desktop icon is drawn (the King in the white side's
-// colour on a dark square), and writes each as a PNG of palette colours.
+// colour on a dark square), and writes each as a PNG of three palette
+// colours, two bits a pixel.
 // Usage: chessboard_web_icons.js FOLDER; writes icon-192.png (the page's
 // favicon too), icon-512.png and icon-maskable-512.png, whose King stays inside the middle 80%
 // circle that launchers may cut the icon to.
@@ -74,7 +75,7 @@ std::string IconPng(int size, bool maskable) {
     std::string header;
     Put32(header, static_cast<std::uint32_t>(size));
     Put32(header, static_cast<std::uint32_t>(size));
-    header += std::string("\x08\x03\x00\x00\x00", 5);  // 8-bit palette indices
+    header += std::string("\x02\x03\x00\x00\x00", 5);  // 2-bit palette indices
     Chunk(png, "IHDR", header);
     std::string palette;
     for (const int colour : {chess::DarkColour, chess::OutlineColour, chess::WhiteCode}) {
@@ -88,7 +89,15 @@ std::string IconPng(int size, bool maskable) {
     std::string rows;
     for (int y = 0; y < size; ++y) {
         rows += '\0';  // no filter
-        rows.append(pixels, static_cast<std::size_t>(y * size), static_cast<std::size_t>(size));
+        // Four pixels a byte, the leftmost in the high bits.
+        for (int x = 0; x < size; x += 4) {
+            unsigned byte = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int at = y * size + std::min(x + i, size - 1);
+                byte |= static_cast<unsigned>(pixels[static_cast<std::size_t>(at)]) << (6 - 2 * i);
+            }
+            rows += static_cast<char>(byte);
+        }
     }
     Chunk(png, "IDAT", chess::web::NodeZlibCompress(rows));
     Chunk(png, "IEND", {});

@@ -415,7 +415,7 @@ async function offline(browser) {
   // A new build, served again: its worker takes over, the old copy goes and
   // the page says so.
   const worker = path.join(copy, 'sw.js');
-  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/var kVersion = '[^']*'/, "var kVersion = 'changed'"));
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/'chessboard-[^']*'/, "'chessboard-changed'"));
   fs.appendFileSync(path.join(copy, 'index.html'), '\n');
   server = await serveFolder(copy, { first: port, last: port });
   await page.reload({ waitUntil: 'load' });
