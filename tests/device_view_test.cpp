@@ -145,7 +145,8 @@ TEST(DeviceViewTest, ChangesRepaintAsAFreshPaintWould) {
         DeviceView view;
         view.SetLayout(layout);
         EXPECT_EQ(view.Update(*before).size(), 1u);
-        const std::vector<Rect> painted = view.Update(*after);
+        // Told the rows that changed (40..199), as the canvas frame finds them.
+        const std::vector<Rect> painted = view.Update(*after, 40, 160);
         EXPECT_FALSE(painted.empty());
         for (const Rect& area : painted)
             EXPECT_TRUE(Inside(area, {0, 0, layout.width, layout.height}));

@@ -98,16 +98,17 @@ void PaintAveraged(const Screen::Picture& picture, std::span<const std::uint32_t
 // The picture's changed pixels since `shown` as rectangles of whole 8-pixel
 // cells: rows with the same changed cells make a band, and each run of
 // changed cells in it a rectangle. `shown` becomes the picture.
-std::vector<Rect> ChangedCells(const Screen::Picture& picture, Screen::Picture& shown) {
+std::vector<Rect> ChangedCells(const Screen::Picture& picture, Screen::Picture& shown, int first,
+                               int last) {
     constexpr int kCell = 8;
     constexpr int kCells = kW / kCell;
     using Cells = std::array<bool, kCells>;
     std::vector<Rect> areas;
     Cells band{};
     int band_top = 0;
-    for (int y = 0; y <= kH; ++y) {
+    for (int y = first; y <= last; ++y) {
         Cells cells{};
-        if (y < kH) {
+        if (y < last && std::memcmp(picture.data() + y * kW, shown.data() + y * kW, kW) != 0) {
             std::uint8_t* was = shown.data() + y * kW;
             const std::uint8_t* in = picture.data() + y * kW;
             for (std::size_t cell = 0; cell < cells.size(); ++cell) {
@@ -225,7 +226,7 @@ void DeviceView::PaintAll(const Screen::Picture& picture) {
     }
 }
 
-std::vector<Rect> DeviceView::Update(const Screen::Picture& picture) {
+std::vector<Rect> DeviceView::Update(const Screen::Picture& picture, int first_row, int rows) {
     if (layout_.width <= 0 || layout_.height <= 0) return {};
     if (repaint_) {
         repaint_ = false;
@@ -234,7 +235,9 @@ std::vector<Rect> DeviceView::Update(const Screen::Picture& picture) {
         return {{0, 0, layout_.width, layout_.height}};
     }
     std::vector<Rect> painted;
-    for (const Rect& changed : ChangedCells(picture, shown_)) {
+    const int first = std::clamp(first_row, 0, kH);
+    for (const Rect& changed :
+         ChangedCells(picture, shown_, first, std::clamp(first + rows, first, kH))) {
         for (int i = 0; i < layout_.count; ++i) {
             const ViewPiece& piece = layout_.pieces[static_cast<std::size_t>(i)];
             const Rect part = Intersect(changed, piece.clip);

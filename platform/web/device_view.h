@@ -68,8 +68,11 @@ public:
     const ViewLayout& layout() const { return layout_; }
 
     // Scales what changed in `picture` since the last Update (everything
-    // after a new layout) and returns the buffer's rectangles painted.
-    std::vector<Rect> Update(const Screen::Picture& picture);
+    // after a new layout) and returns the buffer's rectangles painted. Only
+    // `rows` rows from first_row are looked at: the others must be as they
+    // were.
+    std::vector<Rect> Update(const Screen::Picture& picture, int first_row = 0,
+                             int rows = Screen::kHeight);
 
     const std::uint32_t* pixels() const { return pixels_.data(); }
 

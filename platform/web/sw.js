@@ -1,12 +1,14 @@
 // The tab's service worker: keeps the site's files for a visit with no
 // server. It fetches them all when it installs; a new build (another
 // version here) installs its own copy, takes over and drops the old one.
-// Anything else comes from the network.
+// Its fetches ask the server whether the browser's copy is still the
+// build's (never a stale one, and no second download of an unchanged
+// file). Anything else comes from the network.
 const kCache = 'chessboard-@VERSION@';
 const kFiles = ['./', 'index.html', 'chessboard.js', 'chessboard.wasm', 'manifest.webmanifest',
   'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 addEventListener('install', (event) => event.waitUntil(caches.open(kCache)
-  .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'reload' }))))
+  .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' }))))
   .then(() => skipWaiting())));
 addEventListener('activate', (event) => event.waitUntil(caches.keys()
   .then((names) => Promise.all(names.filter((name) => name.startsWith('chessboard-') && name !== kCache)

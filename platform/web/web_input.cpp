@@ -173,9 +173,9 @@ const Screen::Picture* WebInput::Shown() {
     return &screen_->picture();
 }
 
-void WebInput::PresentView(const Screen::Picture& picture) {
+void WebInput::PresentView(const Screen::Picture& picture, RowRange rows) {
     const ViewLayout& layout = view_.layout();
-    for (const Rect& area : view_.Update(picture)) {
+    for (const Rect& area : view_.Update(picture, rows.first, rows.count)) {
         chess_present_view(view_.pixels(), layout.width, layout.height, area.x, area.y, area.w,
                            area.h);
     }
@@ -183,16 +183,16 @@ void WebInput::PresentView(const Screen::Picture& picture) {
 
 void WebInput::SetView(const ViewLayout& layout) {
     view_.SetLayout(layout);
-    if (const Screen::Picture* picture = Shown()) PresentView(*picture);
+    if (const Screen::Picture* picture = Shown()) PresentView(*picture, {0, Screen::kHeight});
 }
 
 void WebInput::Present() {
     const Screen::Picture* picture = Shown();
     if (picture == nullptr) return;
-    if (const auto rows = frame_.Update(*picture)) {
-        chess_present_rows(frame_.rgba().data(), rows->first, rows->count);
-    }
-    PresentView(*picture);
+    // The shown canvas looks only at the rows the frame found changed.
+    const auto rows = frame_.Update(*picture);
+    if (rows) chess_present_rows(frame_.rgba().data(), rows->first, rows->count);
+    PresentView(*picture, rows.value_or(RowRange{}));
     if (status_) {
         std::string status = status_();
         if (status != shown_status_) {

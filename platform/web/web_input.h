@@ -51,7 +51,7 @@ public:
 private:
     void Present();
     const Screen::Picture* Shown();
-    void PresentView(const Screen::Picture& picture);
+    void PresentView(const Screen::Picture& picture, RowRange rows);
 
     KeyQueue queue_;
     CanvasFrame frame_;

@@ -1,7 +1,9 @@
 // A static file server on 127.0.0.1 for the tab's folder, on the first free
 // port of 8100..8199, of CHESS_PORTS ("FIRST-LAST") when that is set, or of
-// the range asked for. stopServing ends one, its open connections with it,
-// so that the site is gone at once (and its port free to serve again).
+// the range asked for. stopServing ends one, its open connections with it.
+// refuseConnections(server, true) makes it as good as gone (every
+// connection is cut at once) while it keeps its port, which other programs
+// on the machine could take meanwhile; false serves again.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -38,6 +40,9 @@ export function serveFolder(folder, { first = Number(kPorts[1]), last = Number(k
       response.end(data);
     });
   });
+  server.on('connection', (socket) => {
+    if (server.chessRefusing) socket.destroy();
+  });
   return new Promise((resolve, reject) => {
     const tryPort = (port) => {
       server.once('error', (error) => {
@@ -48,6 +53,11 @@ export function serveFolder(folder, { first = Number(kPorts[1]), last = Number(k
     };
     tryPort(first);
   });
+}
+
+export function refuseConnections(server, refuse) {
+  server.chessRefusing = refuse;
+  if (refuse) server.closeAllConnections();
 }
 
 export function stopServing(server) {

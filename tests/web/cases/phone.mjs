@@ -4,7 +4,7 @@
 // installed, offline tab.
 import fs from 'node:fs';
 import path from 'node:path';
-import { serveFolder, stopServing } from '../serve.mjs';
+import { serveFolder, stopServing, refuseConnections } from '../serve.mjs';
 import * as harness from '../harness.mjs';
 
 const {
@@ -390,7 +390,7 @@ async function offline(browser) {
   const copy = path.join(work, 'offline-site');
   fs.rmSync(copy, { recursive: true, force: true });
   fs.cpSync(site, copy, { recursive: true });
-  let server = await serveFolder(copy);
+  const server = await serveFolder(copy);
   const port = server.address().port;
   const url = `http://127.0.0.1:${port}/`;
   // The browser's own profile: Chromium installs nothing from a private one.
@@ -408,7 +408,9 @@ async function offline(browser) {
   const keys = ['Up', 'Up', 'Space', 'Up', 'Space'];
   await type(page, keys);
   const cachesBefore = await page.evaluate(() => caches.keys());
-  await stopServing(server);
+  refuseConnections(server, true);
+  const gone = await fetch(url, { signal: AbortSignal.timeout(3000) }).then(() => false, () => true);
+  if (!gone) fail(name, 'the server still answers');
   await page.reload({ waitUntil: 'load' });
   await firstFrame(page);
   await expectReplayPicture(page, `${name}: the game comes back with no server`, keys);
@@ -417,7 +419,7 @@ async function offline(browser) {
   const worker = path.join(copy, 'sw.js');
   fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/'chessboard-[^']*'/, "'chessboard-changed'"));
   fs.appendFileSync(path.join(copy, 'index.html'), '\n');
-  server = await serveFolder(copy, { first: port, last: port });
+  refuseConnections(server, false);
   await page.reload({ waitUntil: 'load' });
   await firstFrame(page);
   await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 10000 })
