@@ -3,9 +3,10 @@
 // version here) installs its own copy, takes over and drops the old one.
 // Its fetches ask the server whether the browser's copy is still the
 // build's (never a stale one, and no second download of an unchanged
-// file). Anything else comes from the network.
+// file). The page is kept once, as the folder: every visit to a page of the
+// site is that one. Anything else comes from the network.
 const kCache = 'chessboard-@VERSION@';
-const kFiles = ['./', 'index.html', 'chessboard.js', 'chessboard.wasm', 'manifest.webmanifest',
+const kFiles = ['./', 'chessboard.js', 'chessboard.wasm', 'manifest.webmanifest',
   'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 addEventListener('install', (event) => event.waitUntil(caches.open(kCache)
   .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' }))))
@@ -16,7 +17,8 @@ addEventListener('activate', (event) => event.waitUntil(caches.keys()
   .then(() => clients.claim())));
 addEventListener('fetch', (event) => {
   if (event.request.method === 'GET') {
-    event.respondWith(caches.match(event.request, { cacheName: kCache, ignoreSearch: true })
+    const wanted = event.request.mode === 'navigate' ? './' : event.request;
+    event.respondWith(caches.match(wanted, { cacheName: kCache, ignoreSearch: true })
       .then((kept) => kept || fetch(event.request)));
   }
 });
