@@ -29,15 +29,18 @@ let total = 0;
 let totalGz = 0;
 console.log('file                 bytes   gzip -9');
 // Everything the page loads: the page (with its first picture in it), the
-// game's script and the wasm.
-for (const name of ['index.html', 'chessboard.js', 'chessboard.wasm']) {
+// game's script and the wasm; then the manifest, the service worker and the
+// icons (the worker's install fetches the three files and the icons again,
+// from the browser's HTTP cache where the server allows it).
+for (const name of ['index.html', 'chessboard.js', 'chessboard.wasm', 'manifest.webmanifest', 'sw.js',
+  'icon-192.png', 'icon-512.png', 'icon-maskable-512.png']) {
   const data = fs.readFileSync(path.join(site, name));
   const gz = zlib.gzipSync(data, { level: 9 }).length;
   total += data.length;
   totalGz += gz;
-  console.log(`${name.padEnd(18)} ${String(data.length).padStart(7)} ${String(gz).padStart(9)}`);
+  console.log(`${name.padEnd(21)} ${String(data.length).padStart(7)} ${String(gz).padStart(9)}`);
 }
-console.log(`${'all'.padEnd(18)} ${String(total).padStart(7)} ${String(totalGz).padStart(9)}` +
+console.log(`${'all'.padEnd(21)} ${String(total).padStart(7)} ${String(totalGz).padStart(9)}` +
   `  (${(totalGz / 1024).toFixed(1)} KiB gzip'd)`);
 
 const server = await serveFolder(site);
@@ -126,6 +129,41 @@ async function launch() {
   console.log(`key to changed canvas, median of ${keyTimes.length}: tab ${ms(median(keyTimes))} ` +
     `(max ${ms(Math.max(...keyTimes))}), blank page putting a whole picture ` +
     `${ms(median(floorTimes))}`);
+
+  // --- key to shown canvas on a phone ---------------------------------------
+  // A 390x844 screen at three device pixels a CSS pixel, the board-first
+  // look: from the key to the last part of the shown canvas painted.
+  const phone = await browser.newPage();
+  await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await phone.goto(base + 'index.html');
+  await phone.waitForFunction(() => window.chessPage && window.chessPage.frames > 0);
+  await phone.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  await phone.evaluate(() => window.chessPage.settled());
+  await phone.evaluate(() => {
+    window.downMs = 0;
+    window.lastViewMs = 0;
+    window.addEventListener('keydown', () => { window.downMs = performance.now(); }, true);
+    const presentView = window.chessPage.presentView;
+    window.chessPage.presentView = function () {
+      presentView.apply(this, arguments);
+      window.lastViewMs = performance.now();
+    };
+  });
+  const phoneTimes = [];
+  for (let i = 0; i < keys; i += 1) {
+    await phone.keyboard.press(i % 14 < 7 ? 'ArrowRight' : 'ArrowLeft');
+    phoneTimes.push(await phone.evaluate(async () => {
+      await window.chessPage.settled();
+      return window.lastViewMs - window.downMs;
+    }));
+  }
+  const layout = await phone.evaluate(() => {
+    const view = document.getElementById('view');
+    return { width: view.width, height: view.height };
+  });
+  console.log(`key to shown canvas at 390x844, device scale 3 (${layout.width}x${layout.height} ` +
+    `device px), median of ${keys}: ${ms(median(phoneTimes))} (max ${ms(Math.max(...phoneTimes))}); ` +
+    `the same blank-page floor ${ms(median(floorTimes))}`);
   await browser.close();
 }
 

@@ -24,6 +24,10 @@ EM_JS(void, chess_present_rows, (const std::uint8_t* rgba, int first, int count)
     chessPage.present(rgba, first, count);
 });
 
+EM_JS(void, chess_present_view, (const std::uint32_t* pixels, int width, int height, int x, int y, int w, int h), {
+    chessPage.presentView(pixels, width, height, x, y, w, h);
+});
+
 EM_JS(void, chess_set_status, (const char* text), {
     chessPage.setStatus(UTF8ToString(text));
 });
@@ -103,6 +107,37 @@ EMSCRIPTEN_KEEPALIVE void chess_touch(int what, double finger, int x, int y) {
     }
 }
 
+// The shown canvas: width x height device pixels, device_per_css of them a
+// CSS pixel; look 0 square pixels, 1 the monitor's 4:3, 2 board first.
+EMSCRIPTEN_KEEPALIVE void chess_view_layout(int width, int height, int look,
+                                            double device_per_css) {
+    if (g_input == nullptr) return;
+    const auto view_look = look == 2   ? chess::web::ViewLook::BoardFirst
+                           : look == 1 ? chess::web::ViewLook::Monitor4x3
+                                       : chess::web::ViewLook::Square;
+    g_input->SetView(chess::web::LayoutView(width, height, view_look, device_per_css));
+}
+
+// The picture pixel shown at device pixel (x, y) of the shown canvas, as
+// y * 640 + x, or -1 off the picture.
+EMSCRIPTEN_KEEPALIVE int chess_view_at(int x, int y) {
+    if (g_input == nullptr) return -1;
+    const auto at = chess::web::PictureAt(g_input->view_layout(), x, y);
+    return at ? at->y * chess::Screen::kWidth + at->x : -1;
+}
+
+// Piece `index` of the layout: its area's x, y, w, h (field 0..3), its
+// look (field 4) and how many pieces there are (field 5).
+EMSCRIPTEN_KEEPALIVE int chess_view_piece(int index, int field) {
+    if (g_input == nullptr) return 0;
+    const chess::web::ViewLayout& layout = g_input->view_layout();
+    if (field == 4) return static_cast<int>(layout.look);
+    if (field == 5) return layout.count;
+    const chess::Rect& area = layout.pieces[static_cast<std::size_t>(index & 1)].area;
+    const int values[4] = {area.x, area.y, area.w, area.h};
+    return values[field & 3];
+}
+
 // A mouse press on the canvas, in picture pixels.
 EMSCRIPTEN_KEEPALIVE void chess_pointer(int x, int y, int secondary) {
     if (g_input != nullptr) g_input->Press(chess::PointerPress{x, y, secondary != 0});
@@ -129,16 +164,35 @@ void WebInput::Show(const Screen& screen, StatusText status) {
     status_ = std::move(status);
 }
 
-void WebInput::Present() {
-    if (screen_ == nullptr) return;
-    const Screen::Picture* picture = &screen_->picture();
+const Screen::Picture* WebInput::Shown() {
+    if (screen_ == nullptr) return nullptr;
     if (screen_->mode() == ScreenMode::TextMode) {
         DrawTextScreen(screen_->text(), text_picture_);
-        picture = &text_picture_;
+        return &text_picture_;
     }
-    if (const auto rows = frame_.Update(*picture)) {
-        chess_present_rows(frame_.rgba().data(), rows->first, rows->count);
+    return &screen_->picture();
+}
+
+void WebInput::PresentView(const Screen::Picture& picture, RowRange rows) {
+    const ViewLayout& layout = view_.layout();
+    for (const Rect& area : view_.Update(picture, rows.first, rows.count)) {
+        chess_present_view(view_.pixels(), layout.width, layout.height, area.x, area.y, area.w,
+                           area.h);
     }
+}
+
+void WebInput::SetView(const ViewLayout& layout) {
+    view_.SetLayout(layout);
+    if (const Screen::Picture* picture = Shown()) PresentView(*picture, {0, Screen::kHeight});
+}
+
+void WebInput::Present() {
+    const Screen::Picture* picture = Shown();
+    if (picture == nullptr) return;
+    // The shown canvas looks only at the rows the frame found changed.
+    const auto rows = frame_.Update(*picture);
+    if (rows) chess_present_rows(frame_.rgba().data(), rows->first, rows->count);
+    PresentView(*picture, rows.value_or(RowRange{}));
     if (status_) {
         std::string status = status_();
         if (status != shown_status_) {

@@ -12,6 +12,7 @@
 #include "platform/pointer.h"
 #include "platform/screen.h"
 #include "platform/web/canvas_frame.h"
+#include "platform/web/device_view.h"
 #include "platform/web/key_queue.h"
 
 namespace chess::web {
@@ -43,9 +44,17 @@ public:
     // Whether the text screen of a game left is showing.
     bool OnTextScreen() const;
 
+    // The shown canvas's layout (its size in device pixels and the look):
+    // the whole of it is painted again at once.
+    void SetView(const ViewLayout& layout);
+    const ViewLayout& view_layout() const { return view_.layout(); }
+
 private:
+    const Screen::Picture* Shown();
+    void PresentView(const Screen::Picture& picture, RowRange rows);
     KeyQueue queue_;
     CanvasFrame frame_;
+    DeviceView view_;
     // Not cleared: DrawTextScreen paints every pixel of it before it is
     // shown, and clearing 224 KB is a good part of the tab's start in its
     // size build, whose memset goes byte by byte.

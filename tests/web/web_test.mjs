@@ -177,7 +177,11 @@ async function touchKeys(browser, url) {
   await type(page, typed);
   const tapped = lines[firstPromotion].filter((token) => !/^[a-z]$/.test(token));
   for (const token of tapped) {
-    await page.tap(`[data-key="${token}"]`);
+    // While the game waits for a letter the moving keys give way to the
+    // four letters: those the wait ignores are typed.
+    const shown = await page.$eval(`[data-key="${token}"]`, (button) => button.offsetParent !== null);
+    if (shown) await page.tap(`[data-key="${token}"]`);
+    else await type(page, [token]);
     await settled(page);
   }
   await expectReplayPicture(page, name, [...typed, ...tapped]);
