@@ -43,7 +43,8 @@ int main() {
     chess::JournalStart start = chess::StartJournal(journal, false, chess::kJournalHeader);
     for (const std::string& line : start.messages)
         Say(line);
-    static chess::GameRunner runner(screen, input);
+    // Never destroyed: the tab plays until the page goes.
+    chess::GameRunner& runner = *new chess::GameRunner(screen, input);
     runner.SetJournal(&journal, std::move(start.resume),
                       [](const std::string& line) { Say(line); });
     if (!start.journalled) runner.keys().SetStore(nullptr);
