@@ -158,6 +158,7 @@ int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input)
     chess::sdl::GameWindow window{std::string(chess::kProgramTitle)};
     chess::sdl::SetWindowIcon(window.sdl_window(), chess::KingIconPicture());
     chess::sdl::SdlKeyboard window_input(screen, window);
+    chess::sdl::PostQuitAgainIfSignalled();
 
     // A key script plays first, as if typed (its presses become keys too),
     // read as the game asks for its keys; the window is not shown meanwhile.

@@ -115,7 +115,8 @@ int main() {
     }
     for (const std::string& line : start.messages)
         Say(line);
-    static chess::GameRunner runner(screen, keeping_input);
+    // Never destroyed: the tab plays until the page goes.
+    chess::GameRunner& runner = *new chess::GameRunner(screen, keeping_input);
     runner.SetJournal(&journal, std::move(start.resume),
                       [](const std::string& line) { Say(line); });
     if (!start.journalled) runner.keys().SetStore(nullptr);

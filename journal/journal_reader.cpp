@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "journal/journal_keys.h"
 #include "journal/journal_texts.h"
 #include "journal/key_script.h"
 #include "platform/keys.h"
@@ -61,21 +62,12 @@ std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
     } else if (last < size) {
         size = last;
     }
-    auto parsed = ParseKeyScript(text.substr(0, size));
-    if (const auto* error = std::get_if<KeyScriptError>(&parsed)) return Describe(*error);
-    KeyScript& script = std::get<KeyScript>(parsed);
+    auto keys = JournalKeysOf(text.substr(0, size));
+    if (auto* problem = std::get_if<std::string>(&keys)) return std::move(*problem);
     JournalKeys journal;
     journal.size = size;
     journal.ends_mid_line = size > 0 && !IsLineEnd(text[size - 1]);
-    journal.keys.reserve(script.inputs.size());
-    for (std::size_t i = 0; i < script.inputs.size(); ++i) {
-        auto* key = std::get_if<std::string>(&script.inputs[i]);
-        if (key == nullptr) {
-            return "press token \"" + script.tokens[i] + "\" (token " + std::to_string(i + 1) +
-                   ") where a journal holds keys only";
-        }
-        journal.keys.push_back(std::move(*key));
-    }
+    journal.keys = std::move(std::get<std::vector<std::string>>(keys));
     return journal;
 }
 

@@ -17,7 +17,7 @@
 #include "control/runner.h"
 #include "journal/journal_reader.h"
 #include "journal/key_script.h"
-#include "platform/input_chain.h"
+#include "journal/script_input.h"
 #include "platform/journal_store.h"
 #include "platform/scripted_input.h"
 #include "platform/scripted_keyboard.h"
@@ -175,9 +175,10 @@ TEST(JournalTest, AScriptAndClicksAreJournalledAsTheKeysTheGameReads) {
     // A script played first, then the player's input, through the pointer
     // keyboard: a click on (7, 4), White's pawn, is the cursor keys to it
     // and Space; one on the far side of the picture is nothing at all.
-    auto script = std::get<KeyScript>(ParseKeyScript("F2 Click:150,270 Click:600,340"));
+    TextKeySource script("F2 Click:150,270 Click:600,340");
+    KeyScriptReader reader(script);
     ScriptedInput typed(std::get<KeyScript>(ParseKeyScript("Up Space")).inputs);
-    ChainedInput input(std::move(script.inputs), typed);
+    ScriptInput input(reader, &typed);
     PointerKeyboard pointer(input);
     JournalKeyboard keyboard(pointer);
     keyboard.SetStore(&store);

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +15,15 @@ namespace {
 // Held while a quit event is posted, so SDL cannot be shut down under it.
 std::mutex posting;
 bool posting_allowed = true;
+// Set once a signal has been taken: SDL drops queued events when a window
+// sets its event filter, the quit event among them.
+std::atomic<bool> signalled{false};
+
+void PostQuit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
 
 sigset_t QuitSignals() {
     sigset_t signals;
@@ -45,9 +55,8 @@ void PostQuitSignalsToSdl() {
             if (sigwait(&signals, &signal_number) != 0) continue;
             const std::lock_guard<std::mutex> lock(posting);
             if (!posting_allowed) return;
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
+            signalled = true;
+            PostQuit();
         }
     }).detach();
 }
@@ -57,7 +66,13 @@ void StopPostingQuitSignals() {
     posting_allowed = false;
 }
 
+void PostQuitAgainIfSignalled() {
+    const std::lock_guard<std::mutex> lock(posting);
+    if (signalled && posting_allowed) PostQuit();
+}
+
 bool QuitWaiting() {
+    if (signalled) return true;
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
     SDL_Event events[16];

@@ -14,6 +14,9 @@ void PostQuitSignalsToSdl();
 // Call before SDL_Quit: a signal that comes later is left pending, and the
 // process ends with it unhandled and harmless.
 void StopPostingQuitSignals();
+// Call once the window is made: a signal taken before then is posted again,
+// as making the window dropped the events queued.
+void PostQuitAgainIfSignalled();
 // Whether a quit (a signal, the close button) waits among SDL's events, for
 // a long run that does not wait for events; the event stays where it is.
 bool QuitWaiting();

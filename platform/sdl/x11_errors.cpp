@@ -70,16 +70,9 @@ void QuitWhenDestroyed(SDL_Window* window) {
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return;
     if (info.subsystem != SDL_SYSWM_X11) return;
     QuitWhenX11WindowDestroyed(info.info.x11.window);
-    // Setting a filter drops what is queued: the new window's first
-    // notices, which the first present answers anyway, and a quit asked for
-    // before the window came (a signal during the start), which is put back.
-    const bool quit_waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+    // Setting a filter drops what is queued: only the new window's first
+    // notices, which the first present answers anyway.
     SDL_SetEventFilter(KeepOnlyTheWatchedWindowsEnd, nullptr);
-    if (quit_waiting) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 

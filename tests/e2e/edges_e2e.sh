@@ -24,18 +24,20 @@ window_within() {  # PID SECONDS
     timeout "$2" xdotool search --all --sync --pid "$1" --name '^Chess Program' >/dev/null
 }
 
-# Sends SIGTERM to $game_pid and waits up to SECONDS for it to end with
-# status 0.
+# Sends SIGTERM to $game_pid and waits for it to end with status 0; a
+# watchdog kills it after SECONDS.
 term_within() {  # WHAT SECONDS
-    local status=0 tenths=$(($2 * 10))
+    local status=0 watchdog
     kill -TERM "$game_pid"
-    for _ in $(seq "$tenths"); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "$1: SIGTERM not obeyed within $2 s"
+    (
+        sleep "$2"
+        kill -KILL "$game_pid" 2>/dev/null
+    ) &
+    watchdog=$!
     wait "$game_pid" || status=$?
+    kill "$watchdog" 2>/dev/null || true
     game_pid=""
+    [ "$status" != 137 ] || fail "$1: SIGTERM not obeyed within $2 s"
     [ "$status" = 0 ] || fail "$1: ended with status $status after SIGTERM"
     echo "ok: $1"
 }
@@ -128,11 +130,10 @@ awk 'BEGIN { print "# chessboard key journal"; for (i = 0; i < 2500000; i++) pri
 cp "$journal/game.keys" "$work/long.before"
 "$chessboard" 2>"$work/long.log" &
 game_pid=$!
-for _ in $(seq 50); do
-    [ -n "$(pgrep -P $$ -x chessboard)" ] && break
-    sleep 0.1
-done
-sleep 1
+# The window comes once the journal is read, before its keys are played.
+window_within "$game_pid" 30 || fail "no window for the long resume: $(cat "$work/long.log")"
+sleep 0.2
+kill -0 "$game_pid" || fail "the resume was over before SIGTERM: make the journal longer"
 start_ns=$(date +%s%N)
 term_within "SIGTERM during a long resume" 3
 took_ms=$((($(date +%s%N) - start_ns) / 1000000))
