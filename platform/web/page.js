@@ -137,13 +137,25 @@ var chessPage = (function () {
   // The page's own controls: reached with Shift+Tab (no key of the game)
   // from the board; on them the keys are theirs, and Esc goes back to the
   // board.
+  // On a phone the page's own controls are shown over the keys by the Game
+  // button, and go again with it (or Esc).
+  var gameButton = document.getElementById('game');
+  function showOwn(shown) {
+    document.body.classList.toggle('own-open', shown);
+    gameButton.setAttribute('aria-expanded', String(shown));
+  }
+  gameButton.addEventListener('click', function () {
+    showOwn(!document.body.classList.contains('own-open'));
+  });
+
   function onControl(event) {
     var target = event.target;
     if (target === canvas && event.key === 'Tab' && event.shiftKey) {
       // The board comes first in the page: Shift+Tab from it goes round to
-      // the last of the controls.
+      // the last of the controls (on a phone, shown over the keys first).
+      showOwn(true);
       var controls = [...document.querySelectorAll('#own button, #own select, #own input')]
-        .filter(function (e) { return !e.hidden; });
+        .filter(function (e) { return !e.hidden && e.offsetParent !== null; });
       if (controls.length) {
         controls[controls.length - 1].focus();
         event.preventDefault();
@@ -152,6 +164,7 @@ var chessPage = (function () {
     }
     if (!target || !target.closest || !target.closest('.own')) return false;
     if (event.type === 'keydown' && event.key === 'Escape') {
+      showOwn(false);
       canvas.focus({ preventScroll: true });
       event.preventDefault();
     }

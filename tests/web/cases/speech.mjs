@@ -80,15 +80,24 @@ export default async function (browser, url) {
     const keys = {
       Left: 'move the cursor left', Up: 'move the cursor up', Down: 'move the cursor down',
       Right: 'move the cursor right', Space: 'pick up or put down', F1: 'turn the board',
-      F2: 'show or hide the targets', F3: 'say the whole position', Q: 'promote to a queen',
-      H: 'promote to a knight', E: 'promote to a bishop', F: 'promote to a rook',
+      F2: 'show or hide the targets', F3: 'say the whole position',
     };
-    for (const [key, label] of Object.entries(keys)) {
-      const button = await axNode(page, `[data-key="${key}"]`);
-      if (!button || button.role !== 'button' || button.name !== label) {
-        fail(name, `the ${key} key is ${JSON.stringify(button)}, want the button "${label}"`);
-      } else pass();
-    }
+    const promotion = {
+      Q: 'promote to a queen', H: 'promote to a knight', E: 'promote to a bishop',
+      F: 'promote to a rook',
+    };
+    const expectNamed = async (named) => {
+      for (const [key, label] of Object.entries(named)) {
+        const button = await axNode(page, `[data-key="${key}"]`);
+        if (!button || button.role !== 'button' || button.name !== label) {
+          fail(name, `the ${key} key is ${JSON.stringify(button)}, want the button "${label}"`);
+        } else pass();
+      }
+    };
+    await expectNamed(keys);
+    // The promotion keys are on show while the game waits for a letter.
+    await type(page, tokensOf('to_promotion.keys'));
+    await expectNamed(promotion);
     const status = await axNode(page, '#status');
     if (!status || !status.text.startsWith('Chess Program')) {
       fail(name, `the status line is ${JSON.stringify(status)}`);
