@@ -78,9 +78,8 @@ TEST(ChessboardOptionsTest, SpeakTurnsSpeechOnOnce) {
 }
 
 TEST(ChessboardOptionsTest, UsageNamesEveryOption) {
-    for (const char* option :
-         {"--new", "--keys-file FILE", "--games", "--speak", "--help", "last.keys", "game.keys",
-          "games/"}) {
+    for (const char* option : {"--new", "--keys-file FILE", "--games", "--speak", "--help",
+                               "last.keys", "game.keys", "games/"}) {
         EXPECT_NE(kChessboardUsage.find(option), std::string_view::npos) << option;
     }
 }

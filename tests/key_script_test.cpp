@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/keyboard.h"
 #include "journal/key_script.h"
+#include "platform/keyboard.h"
 
 namespace chess {
 namespace {

@@ -3,8 +3,8 @@
 // the game: the first piece under kJournalGame (the name a single-text
 // journal had), the next ones under kJournalGame + ".1", ".2" and so on.
 // Keys go into the last piece until it holds kPieceBytes; a piece written
-// whole at once (an opened file, an earlier build's journal) may be longer. What is in the storage is always the start of the game,
-// never a text with a hole in it. The last finished games (at most
+// whole at once (an opened file, an earlier build's journal) may be longer. What is in the storage
+// is always the start of the game, never a text with a hole in it. The last finished games (at most
 // kKeptGames) are kept under names listed in kKeptList, oldest first; a
 // journal that cannot be resumed is set aside under kJournalBad, ".2", ...
 // Every line is written as it comes, since a tab can be closed or reloaded
