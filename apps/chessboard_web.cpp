@@ -90,7 +90,7 @@ bool NextJournal(chess::web::StorageJournal& journal, const std::optional<std::s
         }
         problem = journal.Begin(chess::kJournalHeader);
     }
-    if (problem) Say(*problem + "; this game is not journalled");
+    if (problem) Say(*problem + std::string(chess::kNotJournalled));
     return !problem;
 }
 
