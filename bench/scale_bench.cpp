@@ -9,7 +9,9 @@
 #include "control/commands.h"
 #include "control/main_loop.h"
 #include "platform/palette.h"
+#include "platform/scaler.h"
 #include "platform/scripted_keyboard.h"
+#include "platform/shown_picture.h"
 #include "platform/viewport.h"
 
 namespace {
@@ -66,7 +68,8 @@ void CursorKeyAreas(benchmark::State& st, int width, int height, PixelLook look)
     Game game{screen, keys};
     StartUp(game);
     RefreshBoard(game);
-    screen.ForgetChanges();
+    ShownPicture shown;
+    shown.Show(screen.picture());
     struct Step {
         Screen::Picture picture;
         std::vector<Rect> areas;
@@ -78,10 +81,9 @@ void CursorKeyAreas(benchmark::State& st, int width, int height, PixelLook look)
         HandleKey(game);
         RefreshBoard(game);
         step.picture = screen.picture();
-        for (const Rect& area : ChangedAreas(screen.changes())) {
+        for (const Rect& area : shown.TakeChangedAreas(screen.picture())) {
             step.areas.push_back(WindowArea(area, rect));
         }
-        screen.ForgetChanges();
     }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
                                       static_cast<std::size_t>(height));
@@ -113,9 +115,49 @@ void BM_CursorKeyAreasMonitor4x3(benchmark::State& st) {
     CursorKeyAreas(st, 1280, 960, PixelLook::Monitor4x3);
 }
 
+// What the window does first at each present: finding what of the picture
+// differs from the one it shows, after a cursor key (Right and Left in
+// turn on a started game), and when nothing changed.
+void FindChanges(benchmark::State& st, bool cursor_key) {
+    Screen screen;
+    ScriptedKeyboard keys;
+    Game game{screen, keys};
+    StartUp(game);
+    RefreshBoard(game);
+    std::array<Screen::Picture, 2> pictures;
+    for (Screen::Picture& picture : pictures) {
+        if (cursor_key) {
+            game.state.LastKey = ExtendedKey(&picture == &pictures[0] ? kRightCode : kLeftCode);
+            HandleKey(game);
+            RefreshBoard(game);
+        }
+        picture = screen.picture();
+    }
+    ShownPicture shown;
+    shown.Show(pictures[1]);
+    std::size_t next = 0;
+    std::size_t areas = 0;
+    for (auto _ : st) {
+        areas = shown.TakeChangedAreas(pictures[next]).size();
+        next ^= 1;
+        benchmark::DoNotOptimize(areas);
+    }
+    st.counters["areas"] = static_cast<double>(areas);
+}
+
+void BM_FindChangesCursorKey(benchmark::State& st) {
+    FindChanges(st, true);
+}
+
+void BM_FindChangesNone(benchmark::State& st) {
+    FindChanges(st, false);
+}
+
 BENCHMARK(BM_ScaleSquare2x);
 BENCHMARK(BM_ScaleMonitor4x3);
 BENCHMARK(BM_CursorKeyAreasSquare2x);
 BENCHMARK(BM_CursorKeyAreasMonitor4x3);
+BENCHMARK(BM_FindChangesCursorKey);
+BENCHMARK(BM_FindChangesNone);
 
 }  // namespace

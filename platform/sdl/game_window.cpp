@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "platform/scaler.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_title.h"
@@ -115,14 +116,14 @@ void GameWindow::Present(const Screen::Picture& picture) {
     }
     SDL_UpdateWindowSurface(window_);
     presented_.push_back({0, 0, surface->w, surface->h});
+    shown_.Show(picture);
     scaled_ = true;
     surface_ = surface;
     surface_w_ = surface->w;
     surface_h_ = surface->h;
 }
 
-void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Changes& changes,
-                                bool whole_window) {
+void GameWindow::PresentChanges(const Screen::Picture& picture, bool whole_window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     if (!scaled_ || surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_ ||
@@ -130,12 +131,21 @@ void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Ch
         Present(picture);
         return;
     }
+    std::vector<Rect> changed = shown_.TakeChangedAreas(picture);
+    if (changed.empty()) {
+        if (whole_window) Reshow();
+        return;
+    }
     presented_.clear();
     const Rect rect = FitPicture(surface->w, surface->h, look_);
     const std::array<std::uint32_t, 16> palette = MapPalette(surface->format);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        shown_.Forget();
+        scaled_ = false;
+        return;
+    }
     std::vector<Rect> scaled;
-    for (const Rect& area : ChangedAreas(changes)) {
+    for (const Rect& area : changed) {
         const Rect window_area = WindowArea(area, rect);
         if (window_area.w <= 0 || window_area.h <= 0) continue;
         ScalePictureArea(picture, palette, rect, palette[0],

@@ -1,7 +1,8 @@
 // The desktop window: the 640x350 picture scaled into it, drawn in
 // software through the window's own surface (no renderer, no GPU context:
 // a few megabytes and a quick start). After a key only the parts of the
-// picture that changed are scaled again and handed to the window system.
+// picture that differ from what the window shows are scaled again and
+// handed to the window system.
 #pragma once
 
 #include <SDL_video.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/shown_picture.h"
 #include "platform/viewport.h"
 
 namespace chess::sdl {
@@ -27,15 +29,16 @@ public:
 
     // Draws the whole picture into the window and shows it.
     void Present(const Screen::Picture& picture);
-    // Draws what changed and shows it: only the changed areas, unless the
-    // window's size or look changed since the last drawing (then the whole
-    // picture). With whole_window, hands the whole window to the window
-    // system (it was uncovered), else only what was drawn.
-    void PresentChanges(const Screen::Picture& picture, const Screen::Changes& changes,
-                        bool whole_window);
+    // Draws what differs from the picture shown and shows it: only those
+    // areas, unless the window's size or look changed since the last
+    // drawing (then the whole picture). With whole_window, hands the whole
+    // window to the window system (it was uncovered), else only what was
+    // drawn; nothing when nothing was.
+    void PresentChanges(const Screen::Picture& picture, bool whole_window);
     // Shows again what was drawn last (the window was uncovered).
     void Reshow();
-    // The window areas the last present handed to the window system.
+    // The window areas the last present that drew anything handed to the
+    // window system.
     const std::vector<SDL_Rect>& presented() const { return presented_; }
 
     // The title bar's text (UTF-8).
@@ -45,7 +48,6 @@ public:
     void ToggleLook();
     // After the window changed size the picture must be scaled again.
     void Invalidate() { scaled_ = false; }
-    bool scaled() const { return scaled_; }
     PixelLook look() const { return look_; }
     SDL_Window* sdl_window() const { return window_; }
 
@@ -59,6 +61,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     int surface_w_ = 0;
     int surface_h_ = 0;
+    // What the surface shows, when scaled_.
+    ShownPicture shown_;
     std::vector<SDL_Rect> presented_;
     PixelLook look_ = PixelLook::Square;
     bool fullscreen_ = false;
