@@ -70,6 +70,7 @@ void CursorKeyAreas(benchmark::State& st, int width, int height, PixelLook look)
     RefreshBoard(game);
     ShownPicture shown;
     shown.Show(screen.picture());
+    screen.ForgetChanges();
     struct Step {
         Screen::Picture picture;
         std::vector<Rect> areas;
@@ -81,9 +82,10 @@ void CursorKeyAreas(benchmark::State& st, int width, int height, PixelLook look)
         HandleKey(game);
         RefreshBoard(game);
         step.picture = screen.picture();
-        for (const Rect& area : shown.TakeChangedAreas(screen.picture())) {
+        for (const Rect& area : shown.TakeChangedAreas(screen.picture(), screen.changes())) {
             step.areas.push_back(WindowArea(area, rect));
         }
+        screen.ForgetChanges();
     }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
                                       static_cast<std::size_t>(height));
@@ -124,21 +126,28 @@ void FindChanges(benchmark::State& st, bool cursor_key) {
     Game game{screen, keys};
     StartUp(game);
     RefreshBoard(game);
-    std::array<Screen::Picture, 2> pictures;
-    for (Screen::Picture& picture : pictures) {
+    struct Step {
+        Screen::Picture picture;
+        Screen::Changes changed;
+    };
+    std::array<Step, 2> steps;
+    screen.ForgetChanges();
+    for (Step& step : steps) {
         if (cursor_key) {
-            game.state.LastKey = ExtendedKey(&picture == &pictures[0] ? kRightCode : kLeftCode);
+            game.state.LastKey = ExtendedKey(&step == &steps[0] ? kRightCode : kLeftCode);
             HandleKey(game);
             RefreshBoard(game);
         }
-        picture = screen.picture();
+        step.picture = screen.picture();
+        step.changed = screen.changes();
+        screen.ForgetChanges();
     }
     ShownPicture shown;
-    shown.Show(pictures[1]);
+    shown.Show(steps[1].picture);
     std::size_t next = 0;
     std::size_t areas = 0;
     for (auto _ : st) {
-        areas = shown.TakeChangedAreas(pictures[next]).size();
+        areas = shown.TakeChangedAreas(steps[next].picture, steps[next].changed).size();
         next ^= 1;
         benchmark::DoNotOptimize(areas);
     }

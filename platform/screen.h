@@ -1,7 +1,6 @@
 // The one screen the game draws on: a 640x350 picture of EGA colour indices
 // with an 80x25 grid of 8x14 text cells over it, and an 80x25 text screen to
-// return to at exit. Backends only read the picture; they never draw, and
-// they find what changed by comparing it with what they showed last.
+// return to at exit. Backends only read the picture; they never draw.
 #pragma once
 
 #include <array>
@@ -24,6 +23,16 @@ public:
 
     using Picture = std::array<std::uint8_t, kWidth * kHeight>;
     using TextCells = std::array<char, kTextRows * kTextCols>;
+
+    // Which pixels may differ from what a window showed when it last forgot
+    // the changes: for each band of kBandRows rows (the last one short),
+    // one bit for each column that has a pixel in the band painted in a new
+    // colour since (bit x % 64 of word x / 64). A window compares only
+    // those with what it shows.
+    static constexpr int kBandRows = 8;
+    static constexpr int kBands = (kHeight + kBandRows - 1) / kBandRows;
+    using BandColumns = std::array<std::uint64_t, kWidth / 64>;
+    using Changes = std::array<BandColumns, kBands>;
 
     // The program starts on the text screen, as DOS leaves it.
     Screen();
@@ -57,14 +66,32 @@ public:
     const TextCells& text() const { return text_; }
     int text_row() const { return text_row_; }
     int text_col() const { return text_col_; }
+    const Changes& changes() const { return changes_; }
+    void ForgetChanges() { changes_ = {}; }
 
 private:
+    void DrawColumn(int x, int top, int bottom, std::uint8_t colour);
+    void DrawRow(int y, int left, int right, std::uint8_t colour);
     void Plot(int x, int y, std::uint8_t colour) {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) picture_[y * kWidth + x] = colour;
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) Put(x, y, colour);
+    }
+    void Put(int x, int y, std::uint8_t colour);
+    void Changed(int x, int band) {
+        changes_[static_cast<std::size_t>(band)][static_cast<std::size_t>(x / 64)] |=
+            std::uint64_t{1} << (x % 64);
     }
 
     ScreenMode mode_ = ScreenMode::TextMode;
     Picture picture_{};
+    // For each column and band: the one colour of its pixels there, or
+    // kMixed (column x's bands side by side from x * kBands, and eight
+    // spare at the end for a word read from the last column's). The game draws
+    // every square's outline again at each key; a vertical line over bands
+    // of its own colour is not looked at pixel by pixel, a cache line of the
+    // picture for each of its rows.
+    static constexpr std::uint8_t kMixed = 0xFF;
+    std::array<std::uint8_t, kBands * kWidth + 8> colours_{};
+    Changes changes_{};
     TextCells text_{};
     int text_row_ = 1;
     int text_col_ = 1;

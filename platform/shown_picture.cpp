@@ -31,99 +31,124 @@ bool SameRow(const std::uint8_t* a, const std::uint8_t* b) {
     return std::memcmp(a, b, kWidth) == 0;
 }
 
-// Pixels left..right - 1 of one row; empty when left is not below right.
-struct Span {
-    int left = kWidth;
-    int right = 0;
-};
+// The rectangle around a and b.
+Rect Around(const Rect& a, const Rect& b) {
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w);
+    const int bottom = std::max(a.y + a.h, b.y + b.h);
+    return {left, top, right - left, bottom - top};
+}
 
-// Each run of changed rows as one rectangle as wide as its changes; the one
-// rectangle around all when there are more runs than max_areas.
-std::vector<Rect> RowRuns(const std::array<Span, kHeight>& rows, std::size_t max_areas) {
+// The areas around each run of bands with changes; the one around all of
+// them when there are more runs than max_areas.
+std::vector<Rect> BandRuns(const std::array<Rect, Screen::kBands>& bands, std::size_t max_areas) {
     std::vector<Rect> runs;
     bool in_run = false;
-    for (int y = 0; y < kHeight; ++y) {
-        const Span span = rows[static_cast<std::size_t>(y)];
-        if (span.left >= span.right) {
+    for (const Rect& band : bands) {
+        if (band.w == 0) {
             in_run = false;
-            continue;
-        }
-        if (!in_run) {
-            runs.push_back({span.left, y, span.right - span.left, 1});
+        } else if (in_run) {
+            runs.back() = Around(runs.back(), band);
+        } else {
+            runs.push_back(band);
             in_run = true;
-            continue;
         }
-        Rect& run = runs.back();
-        const int right = std::max(run.x + run.w, span.right);
-        run.x = std::min(run.x, span.left);
-        run.w = right - run.x;
-        ++run.h;
     }
     if (runs.size() <= std::max<std::size_t>(max_areas, 1)) return runs;
-    int left = kWidth;
-    int right = 0;
-    for (const Rect& run : runs) {
-        left = std::min(left, run.x);
-        right = std::max(right, run.x + run.w);
-    }
-    const Rect& last = runs.back();
-    return {{left, runs.front().y, right - left, last.y + last.h - runs.front().y}};
+    Rect all = runs.front();
+    for (const Rect& run : runs)
+        all = Around(all, run);
+    return {all};
 }
 
 }  // namespace
 
 std::vector<Rect> ShownPicture::TakeChangedAreas(const Screen::Picture& now,
+                                                 const Screen::Changes& where,
                                                  std::size_t max_areas) {
     if (!known_) {
         Show(now);
         return {{0, 0, kWidth, kHeight}};
     }
     std::vector<Rect> areas;
-    std::array<Span, kHeight> rows{};
-    bool too_many = false;
+    // Around each band's changes, for when there are too many areas.
+    std::array<Rect, Screen::kBands> bands{};
     open_.clear();
-    for (int y = 0; y < kHeight; ++y) {
-        const std::uint8_t* from = now.data() + y * kWidth;
-        std::uint8_t* shown = shown_.data() + y * kWidth;
-        if (SameRow(from, shown)) {
-            open_.clear();
-            continue;
+    // The words of a band's rows to look at (word w: pixels 8w to 8w + 7):
+    // one for each byte of its bits with a changed column.
+    struct Word8 {
+        int w = 0;
+        std::uint64_t differs = 0;  // the bytes that differ in any row
+        int top = kHeight;
+        int bottom = 0;
+    };
+    std::array<Word8, kWidth / 8> words;
+    for (int band = 0; band < Screen::kBands; ++band) {
+        int count = 0;
+        const Screen::BandColumns& columns = where[static_cast<std::size_t>(band)];
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            for (std::uint64_t bits = columns[i]; bits != 0;) {
+                const int byte = std::countr_zero(bits) / 8;
+                words[static_cast<std::size_t>(count++)] = {static_cast<int>(i) * 8 + byte};
+                bits &= ~(std::uint64_t{0xFF} << (8 * byte));
+            }
         }
+        const int band_top = band * Screen::kBandRows;
+        const int band_end = std::min(band_top + Screen::kBandRows, kHeight);
+        for (int y = band_top; y < band_end; ++y) {
+            const std::uint8_t* from = now.data() + y * kWidth;
+            std::uint8_t* shown = shown_.data() + y * kWidth;
+            for (int i = 0; i < count; ++i) {
+                Word8& word = words[static_cast<std::size_t>(i)];
+                const std::uint64_t bits = Word(from + 8 * word.w) ^ Word(shown + 8 * word.w);
+                if (bits == 0) continue;
+                std::memcpy(shown + 8 * word.w, from + 8 * word.w, 8);
+                word.differs |= bits;
+                word.top = std::min(word.top, y);
+                word.bottom = y + 1;
+            }
+        }
+        // Side by side words that differ make one area, cut to the pixels
+        // and rows that do; an area over the same pixels as one of the band
+        // above that reaches down to it grows that one.
         next_open_.clear();
         std::size_t open = 0;
-        Span& row = rows[static_cast<std::size_t>(y)];
-        for (int x = 0; x < kWidth; x += 8) {
-            std::uint64_t bits = Word(from + x) ^ Word(shown + x);
-            if (bits == 0) continue;
-            // A run goes on while the words differ.
-            const int left = x + FirstByte(bits);
-            while (x + 8 < kWidth) {
-                const std::uint64_t more = Word(from + x + 8) ^ Word(shown + x + 8);
-                if (more == 0) break;
-                bits = more;
-                x += 8;
+        Rect& around = bands[static_cast<std::size_t>(band)];
+        for (int i = 0; i < count; ++i) {
+            const Word8* first = &words[static_cast<std::size_t>(i)];
+            if (first->differs == 0) continue;
+            const Word8* last = first;
+            int top = first->top;
+            int bottom = first->bottom;
+            while (i + 1 < count && words[static_cast<std::size_t>(i + 1)].w == last->w + 1 &&
+                   words[static_cast<std::size_t>(i + 1)].differs != 0) {
+                last = &words[static_cast<std::size_t>(++i)];
+                top = std::min(top, last->top);
+                bottom = std::max(bottom, last->bottom);
             }
-            const int right = x + LastByte(bits) + 1;
-            row.left = std::min(row.left, left);
-            row.right = right;
-            if (too_many) continue;
+            const int left = 8 * first->w + FirstByte(first->differs);
+            const int right = 8 * last->w + LastByte(last->differs) + 1;
+            const Rect area{left, top, right - left, bottom - top};
+            around = around.w == 0 ? area : Around(around, area);
             while (open < open_.size() && areas[open_[open]].x < left)
                 ++open;
-            if (open < open_.size() && areas[open_[open]].x == left &&
-                areas[open_[open]].w == right - left) {
-                ++areas[open_[open]].h;
-                next_open_.push_back(open_[open++]);
-            } else {
-                areas.push_back({left, y, right - left, 1});
-                next_open_.push_back(areas.size() - 1);
-                too_many = areas.size() > max_areas;
+            if (open < open_.size()) {
+                Rect& above = areas[open_[open]];
+                if (above.x == left && above.w == area.w && above.y + above.h == top) {
+                    above.h += area.h;
+                    if (bottom == band_end) next_open_.push_back(open_[open]);
+                    ++open;
+                    continue;
+                }
             }
+            areas.push_back(area);
+            if (bottom == band_end) next_open_.push_back(areas.size() - 1);
         }
-        std::memcpy(shown, from, kWidth);
         open_.swap(next_open_);
     }
-    if (too_many) return RowRuns(rows, max_areas);
-    return areas;
+    if (areas.size() <= max_areas) return areas;
+    return BandRuns(bands, max_areas);
 }
 
 std::optional<RowBand> ShownPicture::TakeChangedRows(const Screen::Picture& now) {
@@ -151,18 +176,11 @@ void ShownPicture::Show(const Screen::Picture& now) {
 
 std::vector<Rect> MergeNearAreas(std::vector<Rect> areas, std::int64_t slack) {
     const auto size = [](const Rect& r) { return std::int64_t{r.w} * r.h; };
-    const auto around = [](const Rect& a, const Rect& b) {
-        const int left = std::min(a.x, b.x);
-        const int top = std::min(a.y, b.y);
-        const int right = std::max(a.x + a.w, b.x + b.w);
-        const int bottom = std::max(a.y + a.h, b.y + b.h);
-        return Rect{left, top, right - left, bottom - top};
-    };
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < areas.size() && !merged; ++i) {
             for (std::size_t j = i + 1; j < areas.size(); ++j) {
-                const Rect both = around(areas[i], areas[j]);
+                const Rect both = Around(areas[i], areas[j]);
                 if (size(both) > size(areas[i]) + size(areas[j]) + slack) continue;
                 areas[i] = both;
                 areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));

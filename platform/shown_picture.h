@@ -25,13 +25,17 @@ class ShownPicture {
 public:
     // Every pixel of now that differs from the picture shown (all of them
     // the first time and after Forget), as a few rectangles in picture
-    // coordinates; now is the picture shown from then on. In each row the
-    // changed pixels make runs, to the pixel (a cursor box's side is one
-    // pixel wide); a run over the same columns as one in the row above
-    // grows that one's rectangle. With more than max_areas of those, each
-    // run of changed rows is one rectangle as wide as the changes in it;
-    // with more runs than that, the one rectangle around all of them.
-    std::vector<Rect> TakeChangedAreas(const Screen::Picture& now, std::size_t max_areas = 16);
+    // coordinates; now is the picture shown from then on. Only the pixels
+    // where holds (a screen's changes since) are compared: nothing outside
+    // them may differ. In each band of the screen's rows, side by side
+    // words of eight pixels that differ make one rectangle, cut to the
+    // pixels and rows that do (a cursor box's side is one pixel wide); one
+    // over the same pixels as one of the band above that reaches down to it
+    // grows that one. With more than max_areas of those, each run of bands
+    // with changes is one rectangle around them; with more runs than that,
+    // the one rectangle around all of them.
+    std::vector<Rect> TakeChangedAreas(const Screen::Picture& now, const Screen::Changes& where,
+                                       std::size_t max_areas = 16);
 
     // The band of rows that holds every row of now that differs from the
     // picture shown (every row the first time and after Forget), or nothing

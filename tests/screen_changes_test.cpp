@@ -16,6 +16,14 @@
 namespace chess {
 namespace {
 
+}  // namespace
+
+void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
+
+namespace {
+
 bool Differs(const Screen::Picture& before, const Screen::Picture& after, int x, int y) {
     const auto i = static_cast<std::size_t>(y * Screen::kWidth + x);
     return before[i] != after[i];
@@ -68,6 +76,15 @@ Faults Check(const std::vector<Rect>& areas, const Screen::Picture& before,
         }
     }
     return faults;
+}
+
+// What a window does at a present: the areas found where the screen drew
+// since the last, which it then forgets.
+std::vector<Rect> Take(ShownPicture& window, Screen& screen, std::size_t max_areas = 16) {
+    std::vector<Rect> areas =
+        window.TakeChangedAreas(screen.picture(), screen.changes(), max_areas);
+    screen.ForgetChanges();
+    return areas;
 }
 
 // The rows that differ must be exactly those TakeChangedRows said, in the
@@ -168,14 +185,15 @@ TEST(ShownPictureTest, EachDrawingIsFoundToThePixel) {
         ShownPicture canvas;
         window.Show(screen.picture());
         canvas.Show(screen.picture());
+        screen.ForgetChanges();
         const Screen::Picture before = screen.picture();
         c.draw(screen);
-        const std::vector<Rect> areas = window.TakeChangedAreas(screen.picture());
+        const std::vector<Rect> areas = Take(window, screen);
         EXPECT_EQ(Check(areas, before, screen.picture()), Faults{}) << c.name;
         EXPECT_EQ(areas.empty(), before == screen.picture()) << c.name;
         ExpectRows(canvas, before, screen.picture(), c.name);
         // Once taken, the picture is the one shown.
-        EXPECT_TRUE(window.TakeChangedAreas(screen.picture()).empty()) << c.name;
+        EXPECT_TRUE(Take(window, screen).empty()) << c.name;
         EXPECT_FALSE(canvas.TakeChangedRows(screen.picture()).has_value()) << c.name;
     }
 }
@@ -186,12 +204,12 @@ TEST(ShownPictureTest, AllIsNewAtFirstAndAfterForget) {
     ShownPicture window;
     ShownPicture canvas;
     for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(window.TakeChangedAreas(screen.picture()),
+        EXPECT_EQ(Take(window, screen),
                   (std::vector<Rect>{{0, 0, Screen::kWidth, Screen::kHeight}}));
         EXPECT_EQ(canvas.TakeChangedRows(screen.picture()), (RowBand{0, Screen::kHeight}));
         for (int y = 0; y < Screen::kHeight; ++y)
             ASSERT_TRUE(canvas.RowChanged(y)) << "row " << y;
-        EXPECT_TRUE(window.TakeChangedAreas(screen.picture()).empty());
+        EXPECT_TRUE(Take(window, screen).empty());
         EXPECT_FALSE(canvas.TakeChangedRows(screen.picture()).has_value());
         window.Forget();
         canvas.Forget();
@@ -205,12 +223,13 @@ TEST(ShownPictureTest, ChangesAddUpAndWhatIsPaintedBackIsNone) {
     Prepare(screen);
     ShownPicture shown;
     shown.Show(screen.picture());
+    screen.ForgetChanges();
     screen.SetPixel(100, 200, 1);
     screen.SetPixel(50, 200, 1);
     screen.DrawLine(0, 300, 9, 300, 2);
     screen.SetPixel(400, 250, 6);
     screen.SetPixel(400, 250, 0);
-    EXPECT_EQ(shown.TakeChangedAreas(screen.picture()),
+    EXPECT_EQ(Take(shown, screen),
               (std::vector<Rect>{{50, 200, 1, 1}, {100, 200, 1, 1}, {0, 300, 10, 1}}));
 }
 
@@ -219,20 +238,21 @@ TEST(ShownPictureTest, ChangesBecomeAFewRectangles) {
     screen.SetScreenMode(ScreenMode::GraphicsMode);
     ShownPicture shown;
     shown.Show(screen.picture());
+    screen.ForgetChanges();
 
-    // A box's outline: its top row, its two sides to the pixel, its bottom
-    // row.
+    // A box's outline: its two sides to the pixel, its top and bottom rows,
+    // the top one in a band (rows 120 to 127) with the sides' ends.
     screen.DrawLine(160, 120, 200, 120, 15);
     screen.DrawLine(160, 160, 200, 160, 15);
     screen.DrawLine(160, 120, 160, 160, 15);
     screen.DrawLine(200, 120, 200, 160, 15);
-    EXPECT_EQ(shown.TakeChangedAreas(screen.picture()),
+    EXPECT_EQ(Take(shown, screen),
               (std::vector<Rect>{
-                  {160, 120, 41, 1}, {160, 121, 1, 39}, {200, 121, 1, 39}, {160, 160, 41, 1}}));
+                  {160, 120, 41, 8}, {160, 128, 1, 32}, {200, 128, 1, 32}, {160, 160, 41, 1}}));
 
     // The box moved one square right: its old left side and its top and
     // bottom rows go, its new right side comes. The side between the two
-    // squares stays and is not drawn again where it is alone in its row.
+    // squares stays and is not drawn again where it is alone in its band.
     screen.DrawLine(160, 120, 200, 120, 0);
     screen.DrawLine(160, 160, 200, 160, 0);
     screen.DrawLine(160, 120, 160, 160, 0);
@@ -240,23 +260,25 @@ TEST(ShownPictureTest, ChangesBecomeAFewRectangles) {
     screen.DrawLine(200, 160, 240, 160, 15);
     screen.DrawLine(200, 120, 200, 160, 15);
     screen.DrawLine(240, 120, 240, 160, 15);
-    EXPECT_EQ(shown.TakeChangedAreas(screen.picture()),
+    EXPECT_EQ(Take(shown, screen),
               (std::vector<Rect>{
-                  {160, 120, 81, 1}, {160, 121, 1, 39}, {240, 121, 1, 39}, {160, 160, 81, 1}}));
+                  {160, 120, 81, 8}, {160, 128, 1, 32}, {240, 128, 1, 32}, {160, 160, 81, 1}}));
 
-    // Pixels scattered over more rectangles than allowed: each run of rows
-    // as wide as its changes; with more runs than that, the rectangle
-    // around all.
+    // Pixels scattered over more rectangles than allowed: each run of bands
+    // with changes as one rectangle around them; with more runs than that,
+    // the rectangle around all.
     for (int i = 0; i < 20; ++i) {
         screen.SetPixel(i * 30, 10 + i, 4);
     }
     screen.SetPixel(5, 100, 4);
     screen.SetPixel(630, 300, 4);
     const Screen::Picture scattered = screen.picture();
+    const Screen::Changes changed = screen.changes();
     ShownPicture again = shown;
-    EXPECT_EQ(shown.TakeChangedAreas(scattered),
+    EXPECT_EQ(shown.TakeChangedAreas(scattered, changed),
               (std::vector<Rect>{{0, 10, 571, 20}, {5, 100, 1, 1}, {630, 300, 1, 1}}));
-    EXPECT_EQ(again.TakeChangedAreas(scattered, 2), (std::vector<Rect>{{0, 10, 631, 291}}));
+    EXPECT_EQ(again.TakeChangedAreas(scattered, changed, 2),
+              (std::vector<Rect>{{0, 10, 631, 291}}));
 }
 
 // A picture row is SetPixel cell by cell, clipped alike.
@@ -357,7 +379,7 @@ TEST(ShownPictureTest, RandomDrawingIsFoundWhole) {
         }
         ASSERT_EQ(lines.picture(), pixels.picture()) << "step " << step << ": " << what;
         if (next(40) == 0 || step == kSteps - 1) {
-            const std::vector<Rect> areas = window.TakeChangedAreas(lines.picture());
+            const std::vector<Rect> areas = Take(window, lines);
             ASSERT_EQ(Check(areas, since, lines.picture()), Faults{}) << "step " << step;
             ExpectRows(canvas, since, lines.picture(), "step " + std::to_string(step));
             since = lines.picture();
@@ -379,7 +401,7 @@ TEST_F(GameScreenChangesTest, EveryPixelTheGameChangesIsFound) {
     int waits = 0;
     int faulty = 0;
     keyboard.SetReadHook([&](std::size_t) {
-        const std::vector<Rect> areas = window.TakeChangedAreas(screen.picture());
+        const std::vector<Rect> areas = Take(window, screen);
         const Faults faults = Check(areas, before, screen.picture());
         if (faults != Faults{} && faulty++ < 5) ADD_FAILURE() << "key " << waits << ": " << faults;
         before = screen.picture();

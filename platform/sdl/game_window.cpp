@@ -123,7 +123,8 @@ void GameWindow::Present(const Screen::Picture& picture) {
     surface_h_ = surface->h;
 }
 
-void GameWindow::PresentChanges(const Screen::Picture& picture, bool whole_window) {
+void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Changes& changed,
+                                bool whole_window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     if (!scaled_ || surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_ ||
@@ -131,8 +132,8 @@ void GameWindow::PresentChanges(const Screen::Picture& picture, bool whole_windo
         Present(picture);
         return;
     }
-    std::vector<Rect> changed = shown_.TakeChangedAreas(picture);
-    if (changed.empty()) {
+    std::vector<Rect> areas = shown_.TakeChangedAreas(picture, changed);
+    if (areas.empty()) {
         if (whole_window) Reshow();
         return;
     }
@@ -145,7 +146,7 @@ void GameWindow::PresentChanges(const Screen::Picture& picture, bool whole_windo
         return;
     }
     std::vector<Rect> scaled;
-    for (const Rect& area : changed) {
+    for (const Rect& area : areas) {
         const Rect window_area = WindowArea(area, rect);
         if (window_area.w <= 0 || window_area.h <= 0) continue;
         ScalePictureArea(picture, palette, rect, palette[0],

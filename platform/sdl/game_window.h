@@ -29,12 +29,15 @@ public:
 
     // Draws the whole picture into the window and shows it.
     void Present(const Screen::Picture& picture);
-    // Draws what differs from the picture shown and shows it: only those
-    // areas, unless the window's size or look changed since the last
-    // drawing (then the whole picture). With whole_window, hands the whole
-    // window to the window system (it was uncovered), else only what was
-    // drawn; nothing when nothing was.
-    void PresentChanges(const Screen::Picture& picture, bool whole_window);
+    // Draws what differs from the picture shown, looking for it where
+    // changed says (the screen's changes since the last present), and shows
+    // it:
+    // only those areas, unless the window's size or look changed since the
+    // last drawing (then the whole picture). With whole_window, hands the
+    // whole window to the window system (it was uncovered), else only what
+    // was drawn; nothing when nothing was.
+    void PresentChanges(const Screen::Picture& picture, const Screen::Changes& changed,
+                        bool whole_window);
     // Shows again what was drawn last (the window was uncovered).
     void Reshow();
     // The window areas the last present that drew anything handed to the

@@ -59,7 +59,8 @@ std::optional<PicturePixel> SdlKeyboard::PictureAtFinger(float x, float y) const
 }
 
 void SdlKeyboard::PresentIfChanged() {
-    window_.PresentChanges(screen_.picture(), reshow_);
+    window_.PresentChanges(screen_.picture(), screen_.changes(), reshow_);
+    screen_.ForgetChanges();
     reshow_ = false;
 }
 
