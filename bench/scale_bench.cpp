@@ -8,10 +8,10 @@
 
 #include "control/commands.h"
 #include "control/main_loop.h"
+#include "platform/changed_areas.h"
 #include "platform/palette.h"
 #include "platform/scaler.h"
 #include "platform/scripted_keyboard.h"
-#include "platform/shown_picture.h"
 #include "platform/viewport.h"
 
 namespace {
@@ -68,8 +68,6 @@ void CursorKeyAreas(benchmark::State& st, int width, int height, PixelLook look)
     Game game{screen, keys};
     StartUp(game);
     RefreshBoard(game);
-    ShownPicture shown;
-    shown.Show(screen.picture());
     screen.ForgetChanges();
     struct Step {
         Screen::Picture picture;
@@ -82,7 +80,7 @@ void CursorKeyAreas(benchmark::State& st, int width, int height, PixelLook look)
         HandleKey(game);
         RefreshBoard(game);
         step.picture = screen.picture();
-        for (const Rect& area : shown.TakeChangedAreas(screen.picture(), screen.changes())) {
+        for (const Rect& area : ChangedAreas(screen.changes())) {
             step.areas.push_back(WindowArea(area, rect));
         }
         screen.ForgetChanges();
@@ -117,37 +115,30 @@ void BM_CursorKeyAreasMonitor4x3(benchmark::State& st) {
     CursorKeyAreas(st, 1280, 960, PixelLook::Monitor4x3);
 }
 
-// What the window does first at each present: finding what of the picture
-// differs from the one it shows, after a cursor key (Right and Left in
-// turn on a started game), and when nothing changed.
+// What the window does first at each present: the screen's changes as
+// rectangles, after a cursor key (Right and Left in turn on a started game),
+// and when nothing changed.
 void FindChanges(benchmark::State& st, bool cursor_key) {
     Screen screen;
     ScriptedKeyboard keys;
     Game game{screen, keys};
     StartUp(game);
     RefreshBoard(game);
-    struct Step {
-        Screen::Picture picture;
-        Screen::Changes changed;
-    };
-    std::array<Step, 2> steps;
     screen.ForgetChanges();
-    for (Step& step : steps) {
+    std::array<Screen::Changes, 2> steps;
+    for (Screen::Changes& step : steps) {
         if (cursor_key) {
             game.state.LastKey = ExtendedKey(&step == &steps[0] ? kRightCode : kLeftCode);
             HandleKey(game);
             RefreshBoard(game);
         }
-        step.picture = screen.picture();
-        step.changed = screen.changes();
+        step = screen.changes();
         screen.ForgetChanges();
     }
-    ShownPicture shown;
-    shown.Show(steps[1].picture);
     std::size_t next = 0;
     std::size_t areas = 0;
     for (auto _ : st) {
-        areas = shown.TakeChangedAreas(steps[next].picture, steps[next].changed).size();
+        areas = ChangedAreas(steps[next]).size();
         next ^= 1;
         benchmark::DoNotOptimize(areas);
     }

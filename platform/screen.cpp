@@ -52,7 +52,7 @@ void Screen::Put(int x, int y, std::uint8_t colour) {
     if (pixel == colour) return;
     pixel = colour;
     colours_[static_cast<std::size_t>(x * kBands + y / kBandRows)] = kMixed;
-    Changed(x, y / kBandRows);
+    Changed(x, y / kBandRows, static_cast<std::uint8_t>(1u << (y % kBandRows)));
 }
 
 // (Both inlined into DrawLine: the game draws some 260 lines a key.)
@@ -81,13 +81,13 @@ void Screen::Put(int x, int y, std::uint8_t colour) {
         }
         std::uint8_t* pixel = picture_.data() + y * kWidth + x;
         const bool whole = y == first && end == last;
-        bool changed = false;
+        unsigned changed = 0;
         for (; y <= end; ++y, pixel += kWidth) {
             if (*pixel == c) continue;
             *pixel = c;
-            changed = true;
+            changed |= 1u << (y - first);
         }
-        if (changed) Changed(x, band);
+        if (changed != 0) Changed(x, band, static_cast<std::uint8_t>(changed));
         // Once all of it is c (the whole band drawn, or an outline's end row
         // in a band of blank rows), lines over it again are not looked at.
         int at = whole ? last + 1 : first;
@@ -120,7 +120,7 @@ void Screen::Put(int x, int y, std::uint8_t colour) {
     const int band = y / kBandRows;
     for (int x = from; x <= to; ++x) {
         colours_[static_cast<std::size_t>(x * kBands + band)] = kMixed;
-        Changed(x, band);
+        Changed(x, band, static_cast<std::uint8_t>(1u << (y % kBandRows)));
     }
 }
 

@@ -24,15 +24,18 @@ public:
     using Picture = std::array<std::uint8_t, kWidth * kHeight>;
     using TextCells = std::array<char, kTextRows * kTextCols>;
 
-    // Which pixels may differ from what a window showed when it last forgot
-    // the changes: for each band of kBandRows rows (the last one short),
-    // one bit for each column that has a pixel in the band painted in a new
-    // colour since (bit x % 64 of word x / 64). A window compares only
-    // those with what it shows.
+    // Which pixels changed since the changes were last forgotten (a window
+    // forgets them once it showed them): for each band of kBandRows rows
+    // (the last one short), one bit for each column with a pixel in the
+    // band painted in a new colour (bit x % 64 of word x / 64), and one for
+    // each row of the band with one (bit y % kBandRows).
     static constexpr int kBandRows = 8;
     static constexpr int kBands = (kHeight + kBandRows - 1) / kBandRows;
-    using BandColumns = std::array<std::uint64_t, kWidth / 64>;
-    using Changes = std::array<BandColumns, kBands>;
+    struct BandChanges {
+        std::array<std::uint64_t, kWidth / 64> columns{};
+        std::uint8_t rows = 0;
+    };
+    using Changes = std::array<BandChanges, kBands>;
 
     // The program starts on the text screen, as DOS leaves it.
     Screen();
@@ -76,9 +79,12 @@ private:
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) Put(x, y, colour);
     }
     void Put(int x, int y, std::uint8_t colour);
-    void Changed(int x, int band) {
-        changes_[static_cast<std::size_t>(band)][static_cast<std::size_t>(x / 64)] |=
-            std::uint64_t{1} << (x % 64);
+    // Pixels of column x, in the rows of its band the bits of rows say,
+    // changed.
+    void Changed(int x, int band, std::uint8_t rows) {
+        BandChanges& changes = changes_[static_cast<std::size_t>(band)];
+        changes.columns[static_cast<std::size_t>(x / 64)] |= std::uint64_t{1} << (x % 64);
+        changes.rows |= rows;
     }
 
     ScreenMode mode_ = ScreenMode::TextMode;

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/scaler.h"
-#include "platform/shown_picture.h"
 
 namespace chess {
 namespace {

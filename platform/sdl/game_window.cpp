@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/palette.h"
 #include "platform/scaler.h"
 #include "platform/sdl/icon.h"
@@ -116,14 +117,13 @@ void GameWindow::Present(const Screen::Picture& picture) {
     }
     SDL_UpdateWindowSurface(window_);
     presented_.push_back({0, 0, surface->w, surface->h});
-    shown_.Show(picture);
     scaled_ = true;
     surface_ = surface;
     surface_w_ = surface->w;
     surface_h_ = surface->h;
 }
 
-void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Changes& changed,
+void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Changes& changes,
                                 bool whole_window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
@@ -132,7 +132,7 @@ void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Ch
         Present(picture);
         return;
     }
-    std::vector<Rect> areas = shown_.TakeChangedAreas(picture, changed);
+    const std::vector<Rect> areas = ChangedAreas(changes);
     if (areas.empty()) {
         if (whole_window) Reshow();
         return;
@@ -141,8 +141,7 @@ void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Ch
     const Rect rect = FitPicture(surface->w, surface->h, look_);
     const std::array<std::uint32_t, 16> palette = MapPalette(surface->format);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
-        shown_.Forget();
-        scaled_ = false;
+        scaled_ = false;  // the changes are forgotten: all of it next time
         return;
     }
     std::vector<Rect> scaled;

@@ -1,8 +1,7 @@
 // The desktop window: the 640x350 picture scaled into it, drawn in
 // software through the window's own surface (no renderer, no GPU context:
 // a few megabytes and a quick start). After a key only the parts of the
-// picture that differ from what the window shows are scaled again and
-// handed to the window system.
+// picture that changed are scaled again and handed to the window system.
 #pragma once
 
 #include <SDL_video.h>
@@ -13,7 +12,6 @@
 #include <vector>
 
 #include "platform/screen.h"
-#include "platform/shown_picture.h"
 #include "platform/viewport.h"
 
 namespace chess::sdl {
@@ -29,14 +27,12 @@ public:
 
     // Draws the whole picture into the window and shows it.
     void Present(const Screen::Picture& picture);
-    // Draws what differs from the picture shown, looking for it where
-    // changed says (the screen's changes since the last present), and shows
-    // it:
-    // only those areas, unless the window's size or look changed since the
-    // last drawing (then the whole picture). With whole_window, hands the
-    // whole window to the window system (it was uncovered), else only what
-    // was drawn; nothing when nothing was.
-    void PresentChanges(const Screen::Picture& picture, const Screen::Changes& changed,
+    // Draws what changed and shows it: only the changed areas, unless the
+    // window's size or look changed since the last drawing (then the whole
+    // picture). With whole_window, hands the whole window to the window
+    // system (it was uncovered), else only what was drawn; nothing when
+    // nothing changed.
+    void PresentChanges(const Screen::Picture& picture, const Screen::Changes& changes,
                         bool whole_window);
     // Shows again what was drawn last (the window was uncovered).
     void Reshow();
@@ -64,8 +60,6 @@ private:
     SDL_Surface* surface_ = nullptr;
     int surface_w_ = 0;
     int surface_h_ = 0;
-    // What the surface shows, when scaled_.
-    ShownPicture shown_;
     std::vector<SDL_Rect> presented_;
     PixelLook look_ = PixelLook::Square;
     bool fullscreen_ = false;
