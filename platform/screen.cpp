@@ -38,8 +38,19 @@ void Screen::ClearScreen() {
     // Each mode has its own memory: clearing the text screen leaves the
     // last graphics picture as it was.
     if (mode_ == ScreenMode::GraphicsMode) {
-        for (int y = 0; y < kHeight; ++y)
-            DrawRow(y, 0, kWidth - 1, 0);
+        // Eight pixels at a time; each eight that were not all 0 changed.
+        for (int y = 0; y < kHeight; ++y) {
+            std::uint8_t* row = picture_.data() + y * kWidth;
+            for (int x = 0; x < kWidth; x += 8) {
+                if (Word(row + x) == 0) continue;
+                std::memset(row + x, 0, 8);
+                BandChanges& changes = changes_[static_cast<std::size_t>(y / kBandRows)];
+                changes.columns[static_cast<std::size_t>(x / 64)] |= std::uint64_t{0xFF}
+                                                                     << (x % 64);
+                changes.rows |= static_cast<std::uint8_t>(1u << (y % kBandRows));
+            }
+        }
+        colours_.fill(0);
     } else {
         text_.fill(' ');
     }
@@ -81,6 +92,16 @@ void Screen::Put(int x, int y, std::uint8_t colour) {
         }
         std::uint8_t* pixel = picture_.data() + y * kWidth + x;
         const bool whole = y == first && end == last;
+        if (known != kMixed) {
+            // All of another colour: every pixel changes, none is looked at
+            // (a board drawn on a cleared screen).
+            const unsigned rows = ((2u << (end - y)) - 1) << (y - first);
+            for (; y <= end; ++y, pixel += kWidth)
+                *pixel = c;
+            Changed(x, band, static_cast<std::uint8_t>(rows));
+            known = whole ? c : kMixed;
+            continue;
+        }
         unsigned changed = 0;
         for (; y <= end; ++y, pixel += kWidth) {
             if (*pixel == c) continue;
