@@ -38,15 +38,18 @@ void Screen::ClearScreen() {
     // Each mode has its own memory: clearing the text screen leaves the
     // last graphics picture as it was.
     if (mode_ == ScreenMode::GraphicsMode) {
-        // Eight pixels at a time; each eight that were not all 0 changed.
+        // Eight pixels at a time, the few that are not 0 one by one.
         for (int y = 0; y < kHeight; ++y) {
             std::uint8_t* row = picture_.data() + y * kWidth;
             for (int x = 0; x < kWidth; x += 8) {
                 if (Word(row + x) == 0) continue;
+                std::uint64_t columns = 0;
+                for (int i = 0; i < 8; ++i) {
+                    if (row[x + i] != 0) columns |= std::uint64_t{1} << i;
+                }
                 std::memset(row + x, 0, 8);
                 BandChanges& changes = changes_[static_cast<std::size_t>(y / kBandRows)];
-                changes.columns[static_cast<std::size_t>(x / 64)] |= std::uint64_t{0xFF}
-                                                                     << (x % 64);
+                changes.columns[static_cast<std::size_t>(x / 64)] |= columns << (x % 64);
                 changes.rows |= static_cast<std::uint8_t>(1u << (y % kBandRows));
             }
         }
