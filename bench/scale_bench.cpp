@@ -8,7 +8,9 @@
 
 #include "control/commands.h"
 #include "control/main_loop.h"
+#include "platform/changed_areas.h"
 #include "platform/palette.h"
+#include "platform/scaler.h"
 #include "platform/scripted_keyboard.h"
 #include "platform/viewport.h"
 
@@ -113,9 +115,49 @@ void BM_CursorKeyAreasMonitor4x3(benchmark::State& st) {
     CursorKeyAreas(st, 1280, 960, PixelLook::Monitor4x3);
 }
 
+// What the window does first at each present: the screen's changes as
+// rectangles, after a cursor key (Right and Left in turn on a started game),
+// and when nothing changed.
+void FindChanges(benchmark::State& st, bool cursor_key) {
+    Screen screen;
+    ScriptedKeyboard keys;
+    Game game{screen, keys};
+    StartUp(game);
+    RefreshBoard(game);
+    screen.ForgetChanges();
+    std::array<Screen::Changes, 2> steps;
+    for (Screen::Changes& step : steps) {
+        if (cursor_key) {
+            game.state.LastKey = ExtendedKey(&step == &steps[0] ? kRightCode : kLeftCode);
+            HandleKey(game);
+            RefreshBoard(game);
+        }
+        step = screen.changes();
+        screen.ForgetChanges();
+    }
+    std::size_t next = 0;
+    std::size_t areas = 0;
+    for (auto _ : st) {
+        areas = ChangedAreas(steps[next]).size();
+        next ^= 1;
+        benchmark::DoNotOptimize(areas);
+    }
+    st.counters["areas"] = static_cast<double>(areas);
+}
+
+void BM_FindChangesCursorKey(benchmark::State& st) {
+    FindChanges(st, true);
+}
+
+void BM_FindChangesNone(benchmark::State& st) {
+    FindChanges(st, false);
+}
+
 BENCHMARK(BM_ScaleSquare2x);
 BENCHMARK(BM_ScaleMonitor4x3);
 BENCHMARK(BM_CursorKeyAreasSquare2x);
 BENCHMARK(BM_CursorKeyAreasMonitor4x3);
+BENCHMARK(BM_FindChangesCursorKey);
+BENCHMARK(BM_FindChangesNone);
 
 }  // namespace

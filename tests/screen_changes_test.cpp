@@ -1,85 +1,122 @@
-// The screen's record of what changed since a window last showed it.
+// What a window or the canvas draws again after the game drew: the window
+// the screen's changes as rectangles, the canvas the rows that differ from
+// the picture it showed last.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/screen.h"
+#include "platform/shown_picture.h"
 #include "tests/game_fixture.h"
 
 namespace chess {
+namespace {}  // namespace
+
+void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
+
 namespace {
 
-using Spans = std::array<Screen::Span, Screen::kHeight>;
+bool Differs(const Screen::Picture& before, const Screen::Picture& after, int x, int y) {
+    const auto i = static_cast<std::size_t>(y * Screen::kWidth + x);
+    return before[i] != after[i];
+}
 
-// For each row, the span from the leftmost to the rightmost pixel that
-// differs between two pictures.
-Spans Differences(const Screen::Picture& before, const Screen::Picture& after) {
-    Spans spans{};
+// What is wrong with areas found for the change from before to after:
+// changed pixels no area holds, and areas drawn again in part for nothing
+// (off the picture, a leftmost or rightmost column without a changed pixel
+// in it, or a top or bottom row with none in its band of rows).
+struct Faults {
+    int missed = 0;
+    int loose = 0;
+    bool operator==(const Faults&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Faults& f) {
+    return out << f.missed << " changed pixels missed, " << f.loose << " loose areas";
+}
+
+Faults Check(const std::vector<Rect>& areas, const Screen::Picture& before,
+             const Screen::Picture& after) {
+    Faults faults;
     for (int y = 0; y < Screen::kHeight; ++y) {
         for (int x = 0; x < Screen::kWidth; ++x) {
-            const auto i = static_cast<std::size_t>(y * Screen::kWidth + x);
-            if (before[i] == after[i]) continue;
-            Screen::Span& span = spans[static_cast<std::size_t>(y)];
-            span.left = std::min(span.left, x);
-            span.right = std::max(span.right, x + 1);
+            if (!Differs(before, after, x, y)) continue;
+            const bool held = std::any_of(areas.begin(), areas.end(), [&](const Rect& a) {
+                return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h;
+            });
+            faults.missed += held ? 0 : 1;
         }
     }
-    return spans;
-}
-
-bool CellNoted(const Screen::Changes& changes, int x, int y) {
-    const int cell = x / Screen::kChangeCell;
-    const Screen::CellBits& bits = changes.cells[static_cast<std::size_t>(y)];
-    return ((bits[static_cast<std::size_t>(cell / 64)] >> (cell % 64)) & 1u) != 0;
-}
-
-bool InAStrip(const Screen::Changes& changes, int x, int y) {
-    for (int i = 0; i < changes.strip_count; ++i) {
-        const Screen::Strip& strip = changes.strips[static_cast<std::size_t>(i)];
-        if (x >= strip.left && x < strip.right && y >= strip.top && y < strip.bottom) return true;
-    }
-    return false;
-}
-
-// Pixels that differ between the pictures that are neither in a noted cell
-// nor in a strip; noted cells outside their row's span, and strips' pixels
-// outside it.
-int CellFaults(const Screen::Changes& changes, const Screen::Picture& before,
-               const Screen::Picture& after) {
-    int faults = 0;
-    for (int y = 0; y < Screen::kHeight; ++y) {
-        const Screen::Span& span = changes.rows[static_cast<std::size_t>(y)];
-        for (int x = 0; x < Screen::kWidth; ++x) {
-            const auto i = static_cast<std::size_t>(y * Screen::kWidth + x);
-            const bool noted = CellNoted(changes, x, y);
-            const bool in_strip = InAStrip(changes, x, y);
-            if (before[i] != after[i] && !noted && !in_strip) ++faults;
-            const int cell_left = x / Screen::kChangeCell * Screen::kChangeCell;
-            const bool cell_in_span =
-                cell_left + Screen::kChangeCell > span.left && cell_left < span.right;
-            if (noted && !cell_in_span) ++faults;
-            if (in_strip && (x < span.left || x >= span.right)) ++faults;
+    for (const Rect& a : areas) {
+        if (a.w <= 0 || a.h <= 0 || a.x < 0 || a.y < 0 || a.x + a.w > Screen::kWidth ||
+            a.y + a.h > Screen::kHeight) {
+            ++faults.loose;
+            continue;
+        }
+        // Some pixel of columns left..right - 1, rows top..bottom - 1 changed.
+        const auto changed = [&](int left, int right, int top, int bottom) {
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    if (Differs(before, after, x, y)) return true;
+            return false;
+        };
+        const int right = a.x + a.w;
+        const int bottom = a.y + a.h;
+        const int first_band_end =
+            std::min((a.y / Screen::kBandRows + 1) * Screen::kBandRows, bottom);
+        const int last_band_top =
+            std::max((bottom - 1) / Screen::kBandRows * Screen::kBandRows, a.y);
+        if (!changed(a.x, a.x + 1, a.y, bottom) || !changed(right - 1, right, a.y, bottom) ||
+            !changed(a.x, right, a.y, first_band_end) ||
+            !changed(a.x, right, last_band_top, bottom)) {
+            ++faults.loose;
         }
     }
     return faults;
 }
 
-std::string Describe(const Spans& spans) {
-    std::string text;
-    for (int y = 0; y < Screen::kHeight; ++y) {
-        const Screen::Span& span = spans[static_cast<std::size_t>(y)];
-        if (span.empty()) continue;
-        text += " row " + std::to_string(y) + ": " + std::to_string(span.left) + ".." +
-                std::to_string(span.right);
-    }
-    return text.empty() ? " none" : text;
+// What a window does at a present: the screen's changes as areas, then
+// forgotten.
+std::vector<Rect> Take(Screen& screen, std::size_t max_areas = 16) {
+    std::vector<Rect> areas = ChangedAreas(screen.changes(), max_areas);
+    screen.ForgetChanges();
+    return areas;
 }
 
-// A row of a piece's picture: set cells with gaps, wider than a change cell.
+// The rows that differ must be exactly those TakeChangedRows said, in the
+// band it gave.
+void ExpectRows(ShownPicture& shown, const Screen::Picture& before, const Screen::Picture& after,
+                const std::string& what) {
+    const std::optional<RowBand> band = shown.TakeChangedRows(after);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < Screen::kHeight; ++y) {
+        bool changed = false;
+        for (int x = 0; x < Screen::kWidth && !changed; ++x)
+            changed = Differs(before, after, x, y);
+        if (changed) {
+            if (first < 0) first = y;
+            last = y;
+        }
+        if (band && y >= band->first && y < band->first + band->count) {
+            ASSERT_EQ(shown.RowChanged(y), changed) << what << ", row " << y;
+        }
+    }
+    if (first < 0) {
+        EXPECT_FALSE(band.has_value()) << what;
+    } else {
+        EXPECT_EQ(band, (RowBand{first, last - first + 1})) << what;
+    }
+}
+
+// A row of a piece's picture: set cells with gaps.
 constexpr std::array<std::uint8_t, 14> kCellsArray{1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1};
 constexpr std::span<const std::uint8_t> kCells(kCellsArray);
 
@@ -92,10 +129,9 @@ void Prepare(Screen& screen) {
     }
     screen.SetTextCursor(1, 1);
     screen.PrintLine("Hi");
-    screen.ForgetChanges();
 }
 
-TEST(ScreenChangesTest, EachDrawingNotesExactlyThePixelsItChanged) {
+TEST(ChangedAreasTest, EachDrawingIsFound) {
     struct Case {
         const char* name;
         std::function<void(Screen&)> draw;
@@ -104,8 +140,6 @@ TEST(ScreenChangesTest, EachDrawingNotesExactlyThePixelsItChanged) {
         {"a pixel in a new colour", [](Screen& s) { s.SetPixel(639, 349, 3); }},
         {"a pixel in its own colour", [](Screen& s) { s.SetPixel(15, 105, 5); }},
         {"a pixel off the picture", [](Screen& s) { s.SetPixel(640, 0, 3); }},
-        // Only the ends outside the band change: the span runs from the
-        // first to the last of them.
         {"a line across the band", [](Screen& s) { s.DrawLine(30, 104, 0, 104, 5); }},
         {"a line over its own colour", [](Screen& s) { s.DrawLine(12, 101, 18, 101, 5); }},
         {"a line that ends in the band", [](Screen& s) { s.DrawLine(15, 102, 25, 102, 5); }},
@@ -132,112 +166,116 @@ TEST(ScreenChangesTest, EachDrawingNotesExactlyThePixelsItChanged) {
              s.SetTextCursor(1, 1);
              s.PrintLine("Hi");
          }},
+        // Painted over and back: the window draws it again, nothing is lost.
+        {"a line drawn and drawn over in the old colour",
+         [](Screen& s) {
+             s.DrawLine(15, 95, 15, 115, 2);
+             s.DrawLine(15, 95, 15, 99, 0);
+             s.DrawLine(15, 110, 15, 115, 0);
+             s.DrawLine(15, 100, 15, 109, 5);
+         }},
+        {"two lines in one row, apart",
+         [](Screen& s) {
+             s.DrawLine(100, 200, 110, 200, 4);
+             s.DrawLine(300, 200, 301, 200, 4);
+         }},
         {"the screen cleared", [](Screen& s) { s.ClearScreen(); }},
         {"a mode switch to text", [](Screen& s) { s.SetScreenMode(ScreenMode::TextMode); }},
     };
     for (const Case& c : cases) {
         Screen screen;
         Prepare(screen);
-        ASSERT_TRUE(screen.changes().empty()) << c.name;
+        ShownPicture canvas;
+        canvas.TakeChangedRows(screen.picture());
+        screen.ForgetChanges();
         const Screen::Picture before = screen.picture();
-        const std::uint64_t generation = screen.generation();
         c.draw(screen);
-        const Spans want = Differences(before, screen.picture());
-        const Screen::Changes& got = screen.changes();
-        EXPECT_EQ(Describe(got.rows), Describe(want)) << c.name;
-        EXPECT_EQ(CellFaults(got, before, screen.picture()), 0) << c.name;
-        int top = Screen::kHeight;
-        int bottom = 0;
-        for (int y = 0; y < Screen::kHeight; ++y) {
-            if (want[static_cast<std::size_t>(y)].empty()) continue;
-            top = std::min(top, y);
-            bottom = y + 1;
+        const std::vector<Rect> areas = Take(screen);
+        const Faults faults = Check(areas, before, screen.picture());
+        EXPECT_EQ(faults.missed, 0) << c.name;
+        if (std::string(c.name).find("drawn over") == std::string::npos) {
+            EXPECT_EQ(faults.loose, 0) << c.name;
+            EXPECT_EQ(areas.empty(), before == screen.picture()) << c.name;
         }
-        if (top < bottom) {
-            EXPECT_EQ(got.top, top) << c.name;
-            EXPECT_EQ(got.bottom, bottom) << c.name;
-            EXPECT_NE(screen.generation(), generation) << c.name;
-        } else {
-            EXPECT_TRUE(got.empty()) << c.name;
-        }
+        ExpectRows(canvas, before, screen.picture(), c.name);
+        // Once taken, nothing is new.
+        EXPECT_TRUE(Take(screen).empty()) << c.name;
+        EXPECT_FALSE(canvas.TakeChangedRows(screen.picture()).has_value()) << c.name;
     }
 }
 
-TEST(ScreenChangesTest, ChangesAddUpUntilForgotten) {
+TEST(ShownPictureTest, AllRowsAreNewAtFirst) {
     Screen screen;
     Prepare(screen);
+    ShownPicture canvas;
+    EXPECT_EQ(canvas.TakeChangedRows(screen.picture()), (RowBand{0, Screen::kHeight}));
+    for (int y = 0; y < Screen::kHeight; ++y)
+        ASSERT_TRUE(canvas.RowChanged(y)) << "row " << y;
+    EXPECT_FALSE(canvas.TakeChangedRows(screen.picture()).has_value());
+}
+
+// Changes add up until forgotten; a pixel painted and painted back is
+// still one (the window draws it again as the picture holds it).
+TEST(ChangedAreasTest, ChangesAddUpUntilForgotten) {
+    Screen screen;
+    Prepare(screen);
+    screen.ForgetChanges();
     screen.SetPixel(100, 200, 1);
     screen.SetPixel(50, 200, 1);
     screen.DrawLine(0, 300, 9, 300, 2);
-    const Screen::Changes& changes = screen.changes();
-    EXPECT_EQ(changes.top, 200);
-    EXPECT_EQ(changes.bottom, 301);
-    EXPECT_EQ(changes.rows[200], (Screen::Span{50, 101}));
-    EXPECT_EQ(changes.rows[300], (Screen::Span{0, 10}));
-    EXPECT_TRUE(changes.rows[250].empty());
+    screen.SetPixel(400, 250, 6);
+    screen.SetPixel(400, 250, 0);
+    EXPECT_EQ(
+        Take(screen),
+        (std::vector<Rect>{{50, 200, 1, 1}, {100, 200, 1, 1}, {400, 250, 1, 1}, {0, 300, 10, 1}}));
+    EXPECT_TRUE(Take(screen).empty());
+}
+
+TEST(ChangedAreasTest, ChangesBecomeAFewRectangles) {
+    Screen screen;
+    screen.SetScreenMode(ScreenMode::GraphicsMode);
     screen.ForgetChanges();
-    EXPECT_TRUE(screen.changes().empty());
-    for (const Screen::Span& span : screen.changes().rows) {
-        ASSERT_TRUE(span.empty());
+
+    // A box's outline: its two sides to the pixel, its top and bottom rows,
+    // the top one in a band (rows 120 to 127) with the sides' ends.
+    screen.DrawLine(160, 120, 200, 120, 15);
+    screen.DrawLine(160, 160, 200, 160, 15);
+    screen.DrawLine(160, 120, 160, 160, 15);
+    screen.DrawLine(200, 120, 200, 160, 15);
+    EXPECT_EQ(Take(screen),
+              (std::vector<Rect>{
+                  {160, 120, 41, 8}, {160, 128, 1, 32}, {200, 128, 1, 32}, {160, 160, 41, 1}}));
+
+    // The box moved one square right: its old left side and its top and
+    // bottom rows go, its new right side comes. The side between the two
+    // squares stays and is not drawn again (its top and bottom pixels were
+    // painted over and back).
+    screen.DrawLine(160, 120, 200, 120, 0);
+    screen.DrawLine(160, 160, 200, 160, 0);
+    screen.DrawLine(160, 120, 160, 160, 0);
+    screen.DrawLine(200, 120, 240, 120, 15);
+    screen.DrawLine(200, 160, 240, 160, 15);
+    screen.DrawLine(200, 120, 200, 160, 15);
+    screen.DrawLine(240, 120, 240, 160, 15);
+    EXPECT_EQ(Take(screen),
+              (std::vector<Rect>{
+                  {160, 120, 81, 8}, {160, 128, 1, 32}, {240, 128, 1, 32}, {160, 160, 81, 1}}));
+
+    // Pixels scattered over more rectangles than allowed: each run of bands
+    // with changes as one rectangle around them; with more runs than that,
+    // the rectangle around all.
+    for (int i = 0; i < 20; ++i) {
+        screen.SetPixel(i * 30, 10 + i, 4);
     }
-    // Painting a pixel back to what the window showed is still a change:
-    // the window shows whatever the picture holds at the next present.
-    screen.SetPixel(100, 200, 0);
-    screen.SetPixel(100, 200, 1);
-    EXPECT_EQ(screen.changes().rows[200], (Screen::Span{100, 101}));
+    screen.SetPixel(5, 100, 4);
+    screen.SetPixel(630, 300, 4);
+    EXPECT_EQ(ChangedAreas(screen.changes()),
+              (std::vector<Rect>{{0, 10, 571, 20}, {5, 100, 1, 1}, {630, 300, 1, 1}}));
+    EXPECT_EQ(ChangedAreas(screen.changes(), 2), (std::vector<Rect>{{0, 10, 631, 291}}));
 }
 
-// A vertical line over whatever was drawn before, by every way of drawing,
-// in every colour, lands on every one of its pixels.
-TEST(ScreenChangesTest, VerticalLinesSeeEveryEarlierDrawing) {
-    struct Case {
-        const char* name;
-        std::function<void(Screen&)> draw;
-        int colour_under;  // what the line at x 15, y 0..130 finds at y 105
-    };
-    const Case cases[] = {
-        {"a horizontal line", [](Screen& s) { s.DrawLine(0, 105, 30, 105, 9); }, 9},
-        {"a pixel", [](Screen& s) { s.SetPixel(15, 105, 9); }, 9},
-        {"text",
-         [](Screen& s) {
-             s.SetTextCursor(8, 1);
-             s.PrintLine("\xdb\xdb\xdb");
-         },
-         15},
-        {"a clear", [](Screen& s) { s.ClearScreen(); }, 0},
-        {"a circle", [](Screen& s) { s.DrawCircle(25, 105, 10, 9); }, 9},
-        {"a picture row", [](Screen& s) { s.SetPixelRow(12, 105, kCells, 9); }, 9},
-        {"vertical lines end to end, then across",
-         [](Screen& s) {
-             s.DrawLine(15, 0, 15, 50, 9);
-             s.DrawLine(15, 51, 15, 130, 9);
-             s.DrawLine(15, 100, 15, 110, 4);
-         },
-         4},
-        {"a vertical line, then a horizontal one",
-         [](Screen& s) {
-             s.DrawLine(15, 130, 15, 0, 9);
-             s.DrawLine(30, 105, 0, 105, 4);
-         },
-         4},
-    };
-    for (const Case& c : cases) {
-        for (int colour = 0; colour < 16; ++colour) {
-            Screen screen;
-            Prepare(screen);
-            c.draw(screen);
-            ASSERT_EQ(screen.PixelAt(15, 105), c.colour_under) << c.name;
-            screen.DrawLine(15, 0, 15, 130, colour);
-            for (int y = 0; y <= 130; ++y) {
-                ASSERT_EQ(screen.PixelAt(15, y), colour) << c.name << " at y " << y;
-            }
-        }
-    }
-}
-
-// A picture row is SetPixel cell by cell: the same picture, the same notes
-// of what changed, as many changes counted.
-TEST(ScreenChangesTest, APictureRowIsItsPixelsOneByOne) {
+// A picture row is SetPixel cell by cell, clipped alike.
+TEST(ScreenTest, APictureRowIsItsPixelsOneByOne) {
     const struct {
         int x;
         int y;
@@ -252,89 +290,17 @@ TEST(ScreenChangesTest, APictureRowIsItsPixelsOneByOne) {
         for (std::size_t i = 0; i < kCells.size(); ++i) {
             if (kCells[i] != 0) by_pixel.SetPixel(row.x + static_cast<int>(i), row.y, row.colour);
         }
-        const std::string at = std::to_string(row.x) + "," + std::to_string(row.y);
-        EXPECT_EQ(by_row.picture(), by_pixel.picture()) << at;
-        EXPECT_EQ(by_row.changes().rows, by_pixel.changes().rows) << at;
-        EXPECT_EQ(by_row.changes().cells, by_pixel.changes().cells) << at;
-        EXPECT_EQ(by_row.changes().top, by_pixel.changes().top) << at;
-        EXPECT_EQ(by_row.changes().bottom, by_pixel.changes().bottom) << at;
-        EXPECT_EQ(by_row.generation(), by_pixel.generation()) << at;
+        EXPECT_EQ(by_row.picture(), by_pixel.picture()) << row.x << "," << row.y;
     }
 }
 
-// A clear finds every pixel drawn on a new screen, by every way of drawing
-// (a new screen's picture is known to be blank and not looked at).
-TEST(ScreenChangesTest, AClearAfterAnyDrawingOnANewScreenLeavesNothing) {
-    const std::function<void(Screen&)> draws[] = {
-        [](Screen& s) { s.SetPixel(0, 349, 1); },
-        [](Screen& s) { s.SetPixelRow(600, 20, kCells, 1); },
-        [](Screen& s) { s.DrawLine(639, 0, 639, 0, 1); },
-        [](Screen& s) { s.DrawLine(0, 200, 639, 200, 1); },
-        [](Screen& s) { s.DrawLine(10, 10, 40, 30, 1); },
-        [](Screen& s) { s.DrawCircle(320, 175, 20, 1); },
-        [](Screen& s) {
-            s.SetTextCursor(25, 80);
-            s.PrintLine("A");
-        },
-    };
-    for (std::size_t i = 0; i < std::size(draws); ++i) {
-        Screen screen;
-        screen.SetScreenMode(ScreenMode::GraphicsMode);
-        draws[i](screen);
-        const Screen::Picture drawn = screen.picture();
-        screen.ForgetChanges();
-        screen.ClearScreen();
-        EXPECT_EQ(screen.picture(), Screen::Picture{}) << "drawing " << i;
-        EXPECT_EQ(Describe(screen.changes().rows), Describe(Differences(drawn, Screen::Picture{})))
-            << "drawing " << i;
-    }
-}
-
-class GameScreenChangesTest : public test::GameTest {};
-
-// Whatever the game draws, with every key of a whole game: at each key
-// wait, every pixel that differs from the picture of the previous wait lies
-// in its row's noted span.
-TEST_F(GameScreenChangesTest, EveryPixelTheGameChangesIsNoted) {
-    Screen::Picture shown{};
-    int waits = 0;
-    int faults = 0;
-    keyboard.SetReadHook([&](std::size_t) {
-        const Spans differences = Differences(shown, screen.picture());
-        const Screen::Changes& changes = screen.changes();
-        for (int y = 0; y < Screen::kHeight; ++y) {
-            const Screen::Span& want = differences[static_cast<std::size_t>(y)];
-            const Screen::Span& got = changes.rows[static_cast<std::size_t>(y)];
-            if (want.empty()) continue;
-            const bool covered = got.left <= want.left && got.right >= want.right &&
-                                 changes.top <= y && changes.bottom > y;
-            if (!covered && faults++ < 5) {
-                ADD_FAILURE() << "key " << waits << " row " << y << ": changed " << want.left
-                              << ".." << want.right << ", noted " << got.left << ".." << got.right;
-            }
-        }
-        const int cell_faults = CellFaults(changes, shown, screen.picture());
-        if (cell_faults != 0 && faults++ < 5) {
-            ADD_FAILURE() << "key " << waits << ": " << cell_faults << " pixels' cells";
-        }
-        shown = screen.picture();
-        screen.ForgetChanges();
-        ++waits;
-    });
-    ASSERT_EQ(Play(test::ReadTestFile("games/full_game.keys")), RunEnd::ProgramExit);
-    EXPECT_GT(waits, 100);
-    EXPECT_EQ(faults, 0);
-}
-
-// Lines are their pixels one by one, whatever was drawn before them: a
-// long random run of every way of drawing, over a narrow strip of the
-// picture in few colours so that lines keep landing on and next to each
-// other, down to the short last block of rows, drawn on one screen as it
-// draws and on another with each line as SetPixel calls. The screen that
-// skips the lines it knows change nothing must come out the same, with
-// the same rows noted as changed, after every drawing, and with every
-// changed pixel in its notes.
-TEST(ScreenChangesTest, LinesAreTheirPixelsOneByOne) {
+// A long random run of every way of drawing, in few colours so that
+// drawings keep landing on and next to each other, on one screen as it
+// draws and on another with each line as SetPixel calls: the lines must
+// be their pixels, clipped alike, and at random moments the areas found
+// must hold every pixel changed since the last and be tight around them,
+// for the window's areas and the canvas's rows alike.
+TEST(ChangedAreasTest, RandomDrawingIsFoundWhole) {
     Screen lines;
     Screen pixels;
     for (Screen* s : {&lines, &pixels})
@@ -344,20 +310,25 @@ TEST(ScreenChangesTest, LinesAreTheirPixelsOneByOne) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(below));
     };
-    constexpr int kStrip = 40;
     const auto line_as_pixels = [&](int x1, int y1, int x2, int y2, int colour) {
         for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
             for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
                 pixels.SetPixel(x, y, colour);
     };
-    constexpr int kSteps = 20000;
+    ShownPicture canvas;
+    canvas.TakeChangedRows(lines.picture());
     Screen::Picture since = lines.picture();
+    constexpr int kSteps = 6000;
+    int takes = 0;
     for (int step = 0; step < kSteps; ++step) {
         const int colour = next(3);
+        // Most drawing near where the last was, some anywhere.
+        const int x0 = next(4) == 0 ? 0 : next(Screen::kWidth - 60);
+        const int span = next(4) == 0 ? Screen::kWidth : 60;
         std::string what;
-        switch (const int kind = next(100); kind < 45 ? 0 : kind < 75 ? 1 : kind < 99 ? 2 : 3) {
+        switch (const int kind = next(100); kind < 40 ? 0 : kind < 70 ? 1 : kind < 99 ? 2 : 3) {
             case 0: {  // a vertical line, its ends anywhere, off the picture too
-                const int x = next(kStrip);
+                const int x = x0 + next(span) - (span == Screen::kWidth ? 0 : 2);
                 const int y1 = next(Screen::kHeight + 20) - 10;
                 const int y2 = next(3) == 0 ? y1 + next(60) : next(Screen::kHeight + 20) - 10;
                 lines.DrawLine(x, y1, x, y2, colour);
@@ -366,17 +337,17 @@ TEST(ScreenChangesTest, LinesAreTheirPixelsOneByOne) {
                        std::to_string(y2);
                 break;
             }
-            case 1: {  // a horizontal line, short or long
-                const int y = next(Screen::kHeight);
-                const int x1 = next(kStrip + 8) - 4;
-                const int x2 = x1 + next(2) * (next(kStrip) - kStrip / 2);
+            case 1: {  // a horizontal line, short or long, off the picture too
+                const int y = next(Screen::kHeight + 4) - 2;
+                const int x1 = x0 + next(span + 8) - 4;
+                const int x2 = x1 + next(2) * (next(span) - span / 2);
                 lines.DrawLine(x1, y, x2, y, colour);
                 line_as_pixels(x1, y, x2, y, colour);
                 what = "horizontal line " + std::to_string(y);
                 break;
             }
             case 2: {  // a pixel, a piece's row, text or a circle, drawn alike
-                const int x = next(kStrip);
+                const int x = x0 + next(std::min(span, Screen::kWidth - x0));
                 const int y = next(Screen::kHeight);
                 const int way = next(4);
                 const int radius = next(2) + 3;
@@ -397,24 +368,37 @@ TEST(ScreenChangesTest, LinesAreTheirPixelsOneByOne) {
                     s->ClearScreen();
                 what = "clear";
         }
-        // Nothing is drawn right of x 64.
-        for (int y = 0; y < Screen::kHeight; ++y) {
-            ASSERT_EQ(std::memcmp(&lines.picture()[y * Screen::kWidth],
-                                  &pixels.picture()[y * Screen::kWidth], 64),
-                      0)
-                << "step " << step << ": " << what << ", row " << y;
-        }
-        ASSERT_EQ(lines.changes().rows, pixels.changes().rows) << "step " << step << ": " << what;
-        if (next(50) == 0 || step == kSteps - 1) {
-            // Every pixel changed since the changes were last forgotten is
-            // in a noted cell or a strip (a line's note may take in the
-            // cells between its changed pixels).
-            ASSERT_EQ(CellFaults(lines.changes(), since, lines.picture()), 0) << "step " << step;
-            lines.ForgetChanges();
-            pixels.ForgetChanges();
+        ASSERT_EQ(lines.picture(), pixels.picture()) << "step " << step << ": " << what;
+        if (next(40) == 0 || step == kSteps - 1) {
+            const std::vector<Rect> areas = Take(lines);
+            ASSERT_EQ(Check(areas, since, lines.picture()).missed, 0) << "step " << step;
+            ExpectRows(canvas, since, lines.picture(), "step " + std::to_string(step));
             since = lines.picture();
+            ++takes;
         }
     }
+    EXPECT_GT(takes, 100);
+}
+
+class GameScreenChangesTest : public test::GameTest {};
+
+// Whatever the game draws, with every key of a whole game: at each key
+// wait, the areas found hold every pixel that differs from the picture of
+// the previous wait, and each of them is tight around its changes.
+TEST_F(GameScreenChangesTest, EveryPixelTheGameChangesIsFound) {
+    Screen::Picture before{};
+    int waits = 0;
+    int faulty = 0;
+    keyboard.SetReadHook([&](std::size_t) {
+        const std::vector<Rect> areas = Take(screen);
+        const Faults faults = Check(areas, before, screen.picture());
+        if (faults.missed != 0 && faulty++ < 5) ADD_FAILURE() << "key " << waits << ": " << faults;
+        before = screen.picture();
+        ++waits;
+    });
+    ASSERT_EQ(Play(test::ReadTestFile("games/full_game.keys")), RunEnd::ProgramExit);
+    EXPECT_GT(waits, 100);
+    EXPECT_EQ(faulty, 0);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/changed_areas.h"
+#include "platform/scaler.h"
+
 namespace chess {
 namespace {
 
@@ -372,49 +375,6 @@ TEST(WindowAreaTest, CoversEveryWindowPixelThatShowsThePictureArea) {
         EXPECT_EQ(WindowArea(c.picture_area, c.rect), c.expected)
             << c.picture_area.x << "," << c.picture_area.y;
     }
-}
-
-TEST(ChangedAreasTest, ChangesBecomeAFewRectangles) {
-    Screen screen;
-    screen.SetScreenMode(ScreenMode::GraphicsMode);
-    screen.ForgetChanges();
-    EXPECT_TRUE(ChangedAreas(screen.changes()).empty());
-
-    // A box's outline: its top and bottom rows, and between them its two
-    // sides to the pixel (strips, not cells).
-    screen.DrawLine(160, 120, 200, 120, 15);
-    screen.DrawLine(160, 160, 200, 160, 15);
-    screen.DrawLine(160, 120, 160, 160, 15);
-    screen.DrawLine(200, 120, 200, 160, 15);
-    const std::vector<Rect> box = {
-        {160, 120, 41, 1}, {160, 160, 41, 1}, {160, 121, 1, 39}, {200, 121, 1, 39}};
-    EXPECT_EQ(ChangedAreas(screen.changes()), box);
-    screen.ForgetChanges();
-
-    // More vertical lines apart than there are strips: the rest in cells.
-    for (int i = 0; i < Screen::kStrips + 2; ++i) {
-        screen.DrawLine(4 + 20 * i, 50, 4 + 20 * i, 59, 2);
-    }
-    std::vector<Rect> lines;
-    for (int i = 0; i < Screen::kStrips; ++i) {
-        lines.push_back({4 + 20 * i, 50, 1, 10});
-    }
-    // The cells' areas come first, each cut to the rows' changes.
-    lines.insert(lines.begin(), {{160, 50, 8, 10}, {184, 50, 1, 10}});
-    EXPECT_EQ(ChangedAreas(screen.changes()), lines);
-    screen.ForgetChanges();
-
-    // Pixels scattered over more cells than rectangles allowed: each run of
-    // rows as wide as its changes; with more runs than that, the rectangle
-    // around all.
-    for (int i = 0; i < 20; ++i) {
-        screen.SetPixel(i * 30, 10 + i, 4);
-    }
-    screen.SetPixel(5, 100, 4);
-    screen.SetPixel(630, 300, 4);
-    EXPECT_EQ(ChangedAreas(screen.changes()),
-              (std::vector<Rect>{{0, 10, 571, 20}, {5, 100, 1, 1}, {630, 300, 1, 1}}));
-    EXPECT_EQ(ChangedAreas(screen.changes(), 2), (std::vector<Rect>{{0, 10, 631, 291}}));
 }
 
 TEST_F(ScalePictureTest, MonitorLookScaledBackGivesThePictureExactly) {

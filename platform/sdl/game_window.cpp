@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/palette.h"
+#include "platform/scaler.h"
 #include "platform/sdl/display_lost.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_title.h"
@@ -119,12 +121,20 @@ void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Ch
         Present(picture);
         return;
     }
+    const std::vector<Rect> areas = ChangedAreas(changes);
+    if (areas.empty()) {
+        if (whole_window) Reshow();
+        return;
+    }
     presented_.clear();
     const Rect rect = FitPicture(surface->w, surface->h, look_);
     const std::array<std::uint32_t, 16> palette = MapPalette(surface->format);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        scaled_ = false;  // the changes are forgotten: all of it next time
+        return;
+    }
     std::vector<Rect> scaled;
-    for (const Rect& area : ChangedAreas(changes)) {
+    for (const Rect& area : areas) {
         const Rect window_area = WindowArea(area, rect);
         if (window_area.w <= 0 || window_area.h <= 0) continue;
         ScalePictureArea(picture, palette, rect, palette[0],

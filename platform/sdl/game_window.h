@@ -31,12 +31,14 @@ public:
     // Draws what changed and shows it: only the changed areas, unless the
     // window's size or look changed since the last drawing (then the whole
     // picture). With whole_window, hands the whole window to the window
-    // system (it was uncovered), else only what was drawn.
+    // system (it was uncovered), else only what was drawn; nothing when
+    // nothing changed.
     void PresentChanges(const Screen::Picture& picture, const Screen::Changes& changes,
                         bool whole_window);
     // Shows again what was drawn last (the window was uncovered).
     void Reshow();
-    // The window areas the last present handed to the window system.
+    // The window areas the last present that drew anything handed to the
+    // window system.
     const std::vector<SDL_Rect>& presented() const { return presented_; }
 
     // The title bar's text (UTF-8).
@@ -46,7 +48,6 @@ public:
     void ToggleLook();
     // After the window changed size the picture must be scaled again.
     void Invalidate() { scaled_ = false; }
-    bool scaled() const { return scaled_; }
     PixelLook look() const { return look_; }
     SDL_Window* sdl_window() const { return window_; }
 

@@ -57,14 +57,9 @@ std::optional<PicturePixel> SdlKeyboard::PictureAtFinger(float x, float y) const
 }
 
 void SdlKeyboard::PresentIfChanged() {
-    if (!window_.scaled() || !screen_.changes().empty()) {
-        window_.PresentChanges(screen_.picture(), screen_.changes(), reshow_);
-        screen_.ForgetChanges();
-        reshow_ = false;
-    } else if (reshow_) {
-        window_.Reshow();
-        reshow_ = false;
-    }
+    window_.PresentChanges(screen_.picture(), screen_.changes(), reshow_);
+    screen_.ForgetChanges();
+    reshow_ = false;
 }
 
 void SdlKeyboard::RetitleIfChanged() {

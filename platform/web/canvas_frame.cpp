@@ -1,6 +1,5 @@
 #include "platform/web/canvas_frame.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -24,15 +23,11 @@ CanvasFrame::CanvasFrame() {
 
 std::optional<RowRange> CanvasFrame::Update(const Screen::Picture& picture) {
     constexpr auto kWidth = static_cast<std::size_t>(Screen::kWidth);
-    int first = -1;
-    int last = -1;
-    for (int y = 0; y < Screen::kHeight; ++y) {
+    const std::optional<RowBand> band = shown_.TakeChangedRows(picture);
+    if (!band) return std::nullopt;
+    for (int y = band->first; y < band->first + band->count; ++y) {
+        if (!shown_.RowChanged(y)) continue;
         const std::uint8_t* in = picture.data() + y * kWidth;
-        std::uint8_t* shown = shown_.data() + y * kWidth;
-        if (!first_ && std::equal(in, in + kWidth, shown)) continue;
-        if (first < 0) first = y;
-        last = y;
-        std::memcpy(shown, in, kWidth);
         // Two pixels a table look-up and an eight-byte store, eight pixels
         // a turn of the loop: the whole first picture is converted while the
         // page waits for it, in freshly compiled wasm, where each turn costs.
@@ -51,9 +46,7 @@ std::optional<RowRange> CanvasFrame::Update(const Screen::Picture& picture) {
             std::memcpy(out + 24, pair3, sizeof(std::uint64_t));
         }
     }
-    first_ = false;
-    if (first < 0) return std::nullopt;
-    return RowRange{first, last - first + 1};
+    return RowRange{band->first, band->count};
 }
 
 }  // namespace chess::web

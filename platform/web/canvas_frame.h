@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/screen.h"
+#include "platform/shown_picture.h"
 
 namespace chess::web {
 
@@ -32,14 +33,13 @@ public:
     const Rgba& rgba() const { return rgba_; }
 
 private:
-    // Not cleared: the first Update writes every byte of both, and clearing
-    // 1.1 MB is a good part of the tab's start-up in freshly loaded wasm.
-    Screen::Picture shown_;
+    ShownPicture shown_;
+    // Not cleared: the first Update writes every byte, and clearing 1.1 MB
+    // is a good part of the tab's start-up in freshly loaded wasm.
     Rgba rgba_;
     // The RGBA bytes of two pixels side by side, for each pair of colour
     // indices (the left one in the low four bits).
     std::array<std::uint64_t, 256> pairs_;
-    bool first_ = true;
 };
 
 }  // namespace chess::web

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/scaler.h"
 #include "platform/viewport.h"
 
 namespace chess::web {
