@@ -25,15 +25,6 @@ Rect FitPicture(int window_w, int window_h, PixelLook look) {
     return {(window_w - w) / 2, 0, w, window_h};
 }
 
-Shape DefaultWindowSize(int desktop_w, int desktop_h, PixelLook look) {
-    const Shape shape = LookShape(look);
-    // Leave room for the title bar and the desktop's own panels.
-    const int room_w = desktop_w * 9 / 10;
-    const int room_h = desktop_h * 9 / 10;
-    const int scale = std::max(1, std::min(room_w / shape.w, room_h / shape.h));
-    return {shape.w * scale, shape.h * scale};
-}
-
 std::optional<PicturePixel> PicturePixelAt(int x, int y, int window_w, int window_h,
                                            PixelLook look) {
     const Rect rect = FitPicture(window_w, window_h, look);

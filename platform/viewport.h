@@ -36,10 +36,6 @@ constexpr Shape LookShape(PixelLook look) {
 // Empty for an empty window.
 Rect FitPicture(int window_w, int window_h, PixelLook look);
 
-// The window size of a whole-number scale of the picture that fits the
-// usable desktop area, at least the 1x size.
-Shape DefaultWindowSize(int desktop_w, int desktop_h, PixelLook look);
-
 // Which source pixel a destination pixel shows, sampling at the pixel's
 // centre: destination dest of dest_len maps to a source pixel of src_len.
 constexpr int SourceIndex(int dest, int dest_len, int src_len) {

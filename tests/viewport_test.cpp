@@ -60,31 +60,6 @@ TEST(FitPictureTest, MonitorPixelsAreAboutOnePointThreeSevenTimesTallerThanWide)
     EXPECT_NEAR((square.h / 350.0) / (square.w / 640.0), 1.0, 0.002);
 }
 
-TEST(DefaultWindowSizeTest, WholeScaleThatFitsTheDesktop) {
-    struct Case {
-        int desktop_w;
-        int desktop_h;
-        PixelLook look;
-        int w;
-        int h;
-    };
-    const Case cases[] = {
-        {1920, 1080, PixelLook::Square, 1280, 700},
-        {1920, 1080, PixelLook::Monitor4x3, 1280, 960},
-        {1366, 768, PixelLook::Square, 640, 350},
-        {3840, 2160, PixelLook::Square, 3200, 1750},
-        {3840, 2160, PixelLook::Monitor4x3, 2560, 1920},
-        // Smaller than the picture itself: still 1x, the window manager
-        // may shrink it.
-        {600, 300, PixelLook::Square, 640, 350},
-    };
-    for (const Case& c : cases) {
-        const Shape size = DefaultWindowSize(c.desktop_w, c.desktop_h, c.look);
-        EXPECT_EQ(size.w, c.w) << c.desktop_w << "x" << c.desktop_h;
-        EXPECT_EQ(size.h, c.h) << c.desktop_w << "x" << c.desktop_h;
-    }
-}
-
 TEST(SourceIndexTest, SamplesAtPixelCentres) {
     EXPECT_EQ(SourceIndex(0, 1280, 640), 0);
     EXPECT_EQ(SourceIndex(1, 1280, 640), 0);
