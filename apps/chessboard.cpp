@@ -28,8 +28,8 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/quit_signals.h"
-#include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/window_input.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/standard_fds.h"
 #if CHESS_WITH_SPEECHD
@@ -157,7 +157,7 @@ int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input)
     chess::Screen screen;
     chess::sdl::GameWindow window{std::string(chess::kProgramTitle)};
     chess::sdl::SetWindowIcon(window.sdl_window(), chess::KingIconPicture());
-    chess::sdl::SdlKeyboard window_input(screen, window);
+    chess::sdl::WindowInput window_input(screen, window);
     chess::sdl::PostQuitAgainIfSignalled();
 
     // A key script plays first, as if typed (its presses become keys too),
@@ -191,7 +191,7 @@ int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input)
 
     // For benchmarks: what the type-ahead buffer took and dropped.
     struct CountsAtExit {
-        const chess::sdl::SdlKeyboard& input;
+        const chess::sdl::WindowInput& input;
         ~CountsAtExit() {
             if (std::getenv("CHESSBOARD_TYPE_AHEAD_COUNTS") == nullptr) return;
             const auto counts = input.type_ahead();

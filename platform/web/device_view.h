@@ -12,8 +12,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/screen.h"
 #include "platform/scaler.h"
+#include "platform/screen.h"
 #include "platform/viewport.h"
 
 namespace chess::web {

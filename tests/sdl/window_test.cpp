@@ -16,15 +16,15 @@
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
-#include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/window_input.h"
 
 namespace chess::sdl {
 namespace {
 
 const std::string kNul(1, '\0');
 
-class SdlKeyboardTest : public ::testing::Test {
+class WindowInputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -113,10 +113,10 @@ protected:
 
     Screen screen_;
     GameWindow window_;
-    SdlKeyboard keyboard_{screen_, window_};
+    WindowInput keyboard_{screen_, window_};
 };
 
-TEST_F(SdlKeyboardTest, KeysAndTextBecomeKeyStringsAndTheRestIsDropped) {
+TEST_F(WindowInputTest, KeysAndTextBecomeKeyStringsAndTheRestIsDropped) {
     Key(SDLK_UP, SDL_SCANCODE_UP);
     Key(SDLK_UP, SDL_SCANCODE_UP, SDL_KEYDOWN, 1);  // SDL's own repeat
     Key(SDLK_UP, SDL_SCANCODE_UP, SDL_KEYUP);
@@ -139,19 +139,19 @@ TEST_F(SdlKeyboardTest, KeysAndTextBecomeKeyStringsAndTheRestIsDropped) {
     EXPECT_EQ(window_.look(), PixelLook::Monitor4x3);
 }
 
-TEST_F(SdlKeyboardTest, TypedAheadKeysStopAtTheBiosBufferSize) {
+TEST_F(WindowInputTest, TypedAheadKeysStopAtTheBiosBufferSize) {
     for (int i = 0; i < 20; ++i) {
         Key(SDLK_SPACE, SDL_SCANCODE_SPACE);
     }
     Key(SDLK_SPACE, SDL_SCANCODE_SPACE, SDL_KEYUP);
-    EXPECT_EQ(Drain().size(), SdlKeyboard::kBufferKeys);
+    EXPECT_EQ(Drain().size(), WindowInput::kBufferKeys);
     EXPECT_EQ(keyboard_.type_ahead().came_in, 20u);
-    EXPECT_EQ(keyboard_.type_ahead().dropped, 20u - SdlKeyboard::kBufferKeys);
+    EXPECT_EQ(keyboard_.type_ahead().dropped, 20u - WindowInput::kBufferKeys);
 }
 
 // The key poll sleeps until the held key's first repeat is due, then gives
 // it; letting go ends the repeat.
-TEST_F(SdlKeyboardTest, HeldKeyRepeatsUntilReleased) {
+TEST_F(WindowInputTest, HeldKeyRepeatsUntilReleased) {
     Key(SDLK_DOWN, SDL_SCANCODE_DOWN);
     EXPECT_EQ(PollKey(), kNul + "P");
     std::string repeated;
@@ -163,7 +163,7 @@ TEST_F(SdlKeyboardTest, HeldKeyRepeatsUntilReleased) {
     EXPECT_TRUE(Drain().empty());
 }
 
-TEST_F(SdlKeyboardTest, QuitAndCloseEndTheProgramWithStatusZero) {
+TEST_F(WindowInputTest, QuitAndCloseEndTheProgramWithStatusZero) {
     for (const bool close : {false, true}) {
         SDL_Event event{};
         if (close) {
@@ -174,7 +174,7 @@ TEST_F(SdlKeyboardTest, QuitAndCloseEndTheProgramWithStatusZero) {
         }
         SDL_PushEvent(&event);
         Screen screen;
-        SdlKeyboard keyboard(screen, window_);
+        WindowInput keyboard(screen, window_);
         try {
             keyboard.PollInput();
             ADD_FAILURE() << "the poll came back";
@@ -184,7 +184,7 @@ TEST_F(SdlKeyboardTest, QuitAndCloseEndTheProgramWithStatusZero) {
     }
 }
 
-TEST_F(SdlKeyboardTest, PresentsOnlyWhatChanged) {
+TEST_F(WindowInputTest, PresentsOnlyWhatChanged) {
     screen_.SetPixel(0, 0, 14);
     Drain();
     EXPECT_EQ(SurfacePixel(0, 0), Mapped(14));
@@ -211,7 +211,7 @@ TEST_F(SdlKeyboardTest, PresentsOnlyWhatChanged) {
 // Keys that came in together are all taken before the picture is shown
 // again: a window that fell behind catches up with one present. A moved
 // box's thin sides go to the screen as the one rectangle around them.
-TEST_F(SdlKeyboardTest, KeysThatCameTogetherAreTakenBeforeThePictureIsShown) {
+TEST_F(WindowInputTest, KeysThatCameTogetherAreTakenBeforeThePictureIsShown) {
     Drain();
     Key(SDLK_DOWN, SDL_SCANCODE_DOWN);
     Key(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
@@ -235,7 +235,7 @@ TEST_F(SdlKeyboardTest, KeysThatCameTogetherAreTakenBeforeThePictureIsShown) {
 }
 
 // A new size, a new look, or an uncovered window: the whole picture.
-TEST_F(SdlKeyboardTest, ANewSizeOrLookRedrawsTheWholePicture) {
+TEST_F(WindowInputTest, ANewSizeOrLookRedrawsTheWholePicture) {
     screen_.SetPixel(0, 0, 14);
     Drain();
     const auto scribble = [&] {
@@ -273,7 +273,7 @@ TEST_F(SdlKeyboardTest, ANewSizeOrLookRedrawsTheWholePicture) {
 
 // The window never gets smaller than one window pixel a picture pixel of
 // its look.
-TEST_F(SdlKeyboardTest, SmallestWindowShowsEveryPicturePixel) {
+TEST_F(WindowInputTest, SmallestWindowShowsEveryPicturePixel) {
     struct Case {
         PixelLook look;
         int w;
@@ -317,7 +317,7 @@ void Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID touc
 }
 
 // Inputs until the first empty poll.
-std::vector<Input> DrainInputs(SdlKeyboard& keyboard) {
+std::vector<Input> DrainInputs(WindowInput& keyboard) {
     std::vector<Input> inputs;
     for (;;) {
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
@@ -332,7 +332,7 @@ std::vector<Input> DrainInputs(SdlKeyboard& keyboard) {
     return inputs;
 }
 
-TEST_F(SdlKeyboardTest, MouseButtonsArePressesInPicturePixelsInOrderWithKeys) {
+TEST_F(WindowInputTest, MouseButtonsArePressesInPicturePixelsInOrderWithKeys) {
     for (const auto& [w, h] : {std::pair{640, 350}, std::pair{1280, 700}, std::pair{1000, 800}}) {
         SDL_SetWindowSize(window_.sdl_window(), w, h);
         int real_w = 0;
@@ -360,19 +360,19 @@ TEST_F(SdlKeyboardTest, MouseButtonsArePressesInPicturePixelsInOrderWithKeys) {
     }
 }
 
-TEST_F(SdlKeyboardTest, APressTakesOnePlaceInTheTypeAheadBuffer) {
-    for (std::size_t i = 0; i + 1 < SdlKeyboard::kBufferKeys; ++i) {
+TEST_F(WindowInputTest, APressTakesOnePlaceInTheTypeAheadBuffer) {
+    for (std::size_t i = 0; i + 1 < WindowInput::kBufferKeys; ++i) {
         Key(SDLK_SPACE, SDL_SCANCODE_SPACE);
     }
     MouseButton(0, 0, SDL_BUTTON_LEFT);
     MouseButton(0, 0, SDL_BUTTON_LEFT);  // the buffer is full
     Key(SDLK_SPACE, SDL_SCANCODE_SPACE, SDL_KEYUP);
     const std::vector<Input> inputs = DrainInputs(keyboard_);
-    ASSERT_EQ(inputs.size(), SdlKeyboard::kBufferKeys);
+    ASSERT_EQ(inputs.size(), WindowInput::kBufferKeys);
     EXPECT_TRUE(std::holds_alternative<PointerPress>(inputs.back()));
 }
 
-TEST_F(SdlKeyboardTest, TapIsAPressOnLiftAndAHeldFingerAPressWhenDue) {
+TEST_F(WindowInputTest, TapIsAPressOnLiftAndAHeldFingerAPressWhenDue) {
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_.sdl_window(), &w, &h);
@@ -409,7 +409,7 @@ TEST_F(SdlKeyboardTest, TapIsAPressOnLiftAndAHeldFingerAPressWhenDue) {
 }
 
 // The title is asked for at every poll and set only when it changes.
-TEST_F(SdlKeyboardTest, TitleFollowsItsSourceAndIsSetOnlyOnAChange) {
+TEST_F(WindowInputTest, TitleFollowsItsSourceAndIsSetOnlyOnAChange) {
     std::string_view wanted = "Chess Program — White to move";
     int asked = 0;
     keyboard_.SetTitleSource([&] {

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_keyboard.h"
+#include "platform/sdl/window_input.h"
 
 #include <SDL.h>
 
@@ -13,11 +13,11 @@
 
 namespace chess::sdl {
 
-SdlKeyboard::SdlKeyboard(Screen& screen, GameWindow& window) : screen_(screen), window_(window) {
+WindowInput::WindowInput(Screen& screen, GameWindow& window) : screen_(screen), window_(window) {
     SDL_StartTextInput();
 }
 
-void SdlKeyboard::Present() {
+void WindowInput::Present() {
     // Keys that came in together are all played before the picture is
     // shown again: a window that falls behind catches up at once instead of
     // drawing every step on the way.
@@ -26,7 +26,7 @@ void SdlKeyboard::Present() {
     RetitleIfChanged();
 }
 
-Input SdlKeyboard::PollInput() {
+Input WindowInput::PollInput() {
     if (!type_ahead_.empty()) return type_ahead_.TakeWaiting();
     WaitForEvents();
     if (quit_) {
@@ -36,14 +36,14 @@ Input SdlKeyboard::PollInput() {
     return type_ahead_.Take(SDL_GetTicks64());
 }
 
-std::optional<PicturePixel> SdlKeyboard::PictureAt(int x, int y) const {
+std::optional<PicturePixel> WindowInput::PictureAt(int x, int y) const {
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_.sdl_window(), &w, &h);
     return PicturePixelAt(x, y, w, h, window_.look());
 }
 
-std::optional<PicturePixel> SdlKeyboard::PictureAtFinger(float x, float y) const {
+std::optional<PicturePixel> WindowInput::PictureAtFinger(float x, float y) const {
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_.sdl_window(), &w, &h);
@@ -56,13 +56,13 @@ std::optional<PicturePixel> SdlKeyboard::PictureAtFinger(float x, float y) const
     return PicturePixelAt(pixel(x, w), pixel(y, h), w, h, window_.look());
 }
 
-void SdlKeyboard::PresentIfChanged() {
+void WindowInput::PresentIfChanged() {
     window_.PresentChanges(screen_.picture(), screen_.changes(), reshow_);
     screen_.ForgetChanges();
     reshow_ = false;
 }
 
-void SdlKeyboard::RetitleIfChanged() {
+void WindowInput::RetitleIfChanged() {
     if (!title_source_) return;
     const std::string_view title = title_source_();
     if (title == shown_title_) return;
@@ -70,7 +70,7 @@ void SdlKeyboard::RetitleIfChanged() {
     window_.SetTitle(shown_title_);
 }
 
-void SdlKeyboard::WaitForEvents() {
+void WindowInput::WaitForEvents() {
     SDL_Event event;
     int got = 0;
     if (const auto due = type_ahead_.NextDueMs()) {
@@ -97,7 +97,7 @@ void SdlKeyboard::WaitForEvents() {
     }
 }
 
-void SdlKeyboard::Handle(const SDL_Event& event, std::uint64_t now_ms) {
+void WindowInput::Handle(const SDL_Event& event, std::uint64_t now_ms) {
     switch (event.type) {
         case SDL_QUIT:
             quit_ = true;

@@ -1,13 +1,12 @@
-// The game's keyboard and pointer in the desktop window: SDL's events
-// translated for the type-ahead (platform/type_ahead.h), and the wait for
-// them. Present() shows what changed of the picture, to be called before
-// each poll; a poll hands out a waiting key or press; with none waiting it
-// sleeps until SDL has an event (or a held key is due to repeat, or a held
-// finger to become a long press), so a game that waits for a key costs no
-// CPU. Mouse buttons and fingers on the picture are
-// presses, in picture pixels; on the bars around it they are dropped.
-// Closing the window, SIGINT and SIGTERM end the program from here with
-// status 0; the display going away ends it with status 1
+// The window's input: SDL's events translated for the type-ahead
+// (platform/type_ahead.h), and the wait for them. Present() shows what
+// changed of the picture, to be called before each poll; a poll hands out a
+// waiting key or press; with none waiting it sleeps until SDL has an event
+// (or a held key is due to repeat, or a held finger to become a long press),
+// so a game that waits for a key costs no CPU. Mouse buttons and fingers on
+// the picture are presses, in picture pixels; on the bars around it they are
+// dropped. Closing the window, SIGINT and SIGTERM end the program from here
+// with status 0; the display going away ends it with status 1
 // (platform/sdl/display_lost.h).
 #pragma once
 
@@ -29,11 +28,11 @@
 
 namespace chess::sdl {
 
-class SdlKeyboard final : public InputSource {
+class WindowInput final : public InputSource {
 public:
     static constexpr std::size_t kBufferKeys = chess::TypeAhead::kBufferKeys;
 
-    SdlKeyboard(Screen& screen, GameWindow& window);
+    WindowInput(Screen& screen, GameWindow& window);
 
     Input PollInput() override;
     // Shows what changed of the picture and the title, unless keys that
