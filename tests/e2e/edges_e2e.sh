@@ -75,6 +75,15 @@ refused "a folder" "$chessboard" --keys-file "$work/folder"
 refused "closed standard input" "$chessboard" --keys-file - <&-
 refused "a file that is not there" "$chessboard" --keys-file "$work/nothing.keys"
 
+# What follows measures memory and time, which a sanitized build (many
+# times slower, its memory its shadow's) cannot show: it is left to the
+# plain build.
+if [ "${CHESS_E2E_SANITIZED:-0}" = 1 ]; then
+    echo "the 100 MB script and the long resume: left to the unsanitized build"
+    echo "all edges ok"
+    exit 0
+fi
+
 # 3. A 100 MB --keys-file: played in the memory the replay tool takes (and
 # what the window itself takes), journalled, and resumed at the next start.
 awk 'BEGIN { line = ""; for (i = 0; i < 1000; i++) line = line "Left Right "
