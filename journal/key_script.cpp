@@ -73,7 +73,47 @@ std::optional<PointerPress> PressForToken(std::string_view token) {
     return press;
 }
 
+namespace {
+
+// What is wrong with a press token whose coordinates are whole numbers
+// outside the picture ("x must be 0..639"); nothing for any other token.
+std::optional<std::string> PressOutOfRange(std::string_view token) {
+    for (const std::string_view prefix :
+         {std::string_view("Click:"), std::string_view("RightClick:")}) {
+        if (!token.starts_with(prefix)) continue;
+        std::string_view rest = token.substr(prefix.size());
+        const auto number = [&rest](long& value) {
+            std::size_t digits = 0;
+            value = 0;
+            while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9' &&
+                   digits < 9) {
+                value = value * 10 + (rest[digits] - '0');
+                ++digits;
+            }
+            rest.remove_prefix(digits);
+            return digits > 0;
+        };
+        long x = 0;
+        long y = 0;
+        if (!number(x) || !rest.starts_with(',')) return std::nullopt;
+        rest.remove_prefix(1);
+        if (!number(y) || !rest.empty()) return std::nullopt;
+        if (x >= Screen::kWidth) return "x must be 0.." + std::to_string(Screen::kWidth - 1);
+        if (y >= Screen::kHeight) return "y must be 0.." + std::to_string(Screen::kHeight - 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::string Describe(const KeyScriptError& error) {
+    const std::string where = "(token " + std::to_string(error.token_number) + ", line " +
+                              std::to_string(error.line) + ", column " +
+                              std::to_string(error.column) + ")";
+    if (error.length <= error.token.size()) {
+        if (const auto problem = PressOutOfRange(error.token))
+            return error.token + ": " + *problem + " " + where;
+    }
     std::string shown;
     std::size_t used = 0;
     for (const char c : error.token) {
@@ -91,9 +131,7 @@ std::string Describe(const KeyScriptError& error) {
         ++used;
     }
     if (used < std::max(error.token.size(), error.length)) shown += "…";
-    return "unknown key token \"" + shown + "\" (token " + std::to_string(error.token_number) +
-           ", line " + std::to_string(error.line) + ", column " + std::to_string(error.column) +
-           ")";
+    return "unknown key token \"" + shown + "\" " + where;
 }
 
 std::optional<std::size_t> TextKeySource::Read(std::span<char> buffer) {

@@ -143,6 +143,26 @@ TEST(KeyScriptTest, DescriptionShowsOddBytesAsHex) {
               "unknown key token \"a\\xC3\\xA9\\x22\" (token 1, line 1, column 1)");
 }
 
+TEST(KeyScriptTest, APressOutsideThePictureSaysWhichCoordinate) {
+    struct Case {
+        const char* token;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"Click:640,0", "Click:640,0: x must be 0..639 (token 1, line 1, column 1)"},
+        {"RightClick:1000,5", "RightClick:1000,5: x must be 0..639 (token 1, line 1, column 1)"},
+        {"Click:0,350", "Click:0,350: y must be 0..349 (token 1, line 1, column 1)"},
+        // Not whole numbers, or not a press: an unknown token as before.
+        {"Click:-1,5", "unknown key token \"Click:-1,5\" (token 1, line 1, column 1)"},
+        {"Click:1,2,3", "unknown key token \"Click:1,2,3\" (token 1, line 1, column 1)"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = ParseKeyScript(c.token);
+        ASSERT_TRUE(std::holds_alternative<KeyScriptError>(parsed)) << c.token;
+        EXPECT_EQ(Describe(std::get<KeyScriptError>(parsed)), c.said);
+    }
+}
+
 TEST(KeyScriptTest, DescriptionCutsALongTokenShort) {
     // A token of a million bytes, read as a script: the message stays short
     // and still says where the token stands.

@@ -462,8 +462,9 @@ TEST_F(ReplayTest, UnknownTokenFailsWithStatus2AndWritesNothing) {
         const Result result = Run({"--keys", bad.keys, "--screen", P("p.png"), "--state",
                                    P("s.json"), "--trace", P("t.jsonl")});
         EXPECT_EQ(result.code, 2) << bad.keys;
-        EXPECT_NE(result.err.find("unknown key token " + bad.named), std::string::npos)
-            << result.err;
+        const std::string said =
+            bad.named.starts_with('"') ? "unknown key token " + bad.named : bad.named;
+        EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
         EXPECT_EQ(Entries(), std::set<std::string>{}) << bad.keys;
     }
 }
@@ -842,16 +843,19 @@ TEST_F(ReplayTest, MalformedPressTokenFailsWithStatus2AndWritesNothing) {
         {"Click:", "\"Click:\" (token 1, line 1, column 1)"},
         {"Up Click:1", "\"Click:1\" (token 2, line 1, column 4)"},
         {"Click:-1,5", "\"Click:-1,5\" (token 1, line 1, column 1)"},
-        {"Click:640,0", "\"Click:640,0\" (token 1, line 1, column 1)"},
-        {"Click:0,0\nRightClick:0,350", "\"RightClick:0,350\" (token 2, line 2, column 1)"},
+        // Out of the picture: the message says which coordinate.
+        {"Click:640,0", "Click:640,0: x must be 0..639 (token 1, line 1, column 1)"},
+        {"Click:0,0\nRightClick:0,350",
+         "RightClick:0,350: y must be 0..349 (token 2, line 2, column 1)"},
         {"Click:x,1", "\"Click:x,1\" (token 1, line 1, column 1)"},
     };
     for (const BadKeys& bad : cases) {
         const Result result = Run({"--keys", bad.keys, "--screen", P("p.png"), "--state",
                                    P("s.json"), "--trace", P("t.jsonl")});
         EXPECT_EQ(result.code, 2) << bad.keys;
-        EXPECT_NE(result.err.find("unknown key token " + bad.named), std::string::npos)
-            << result.err;
+        const std::string said =
+            bad.named.starts_with('"') ? "unknown key token " + bad.named : bad.named;
+        EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
         EXPECT_EQ(Entries(), std::set<std::string>{}) << bad.keys;
     }
     const Result help = Run({"--help"});
