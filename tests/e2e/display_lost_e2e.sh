@@ -20,15 +20,6 @@ x_session_start 1920x1080
 journal="$XDG_STATE_HOME/chessboard"
 line="chessboard: the display went away; the game is kept in the journal"
 
-window=""
-start_game() {  # [ARGUMENT...]
-    "$chessboard" "$@" >"$work/game.log" 2>&1 &
-    game_pid=$!
-    window=$(timeout 10 xdotool search --all --sync --pid "$game_pid" --name '^Chess Program' | head -n1) ||
-        fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
-    xdotool windowfocus --sync "$window"
-}
-
 start_game --new
 # A piece picked up and put down, then the cursor on: a put-down syncs the
 # journal, the keys after it are only written.

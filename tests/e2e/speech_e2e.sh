@@ -37,15 +37,6 @@ done
 [ -S "$work/speechd.sock" ] || fail "the recording speech service did not start: $(cat "$work/server.log")"
 export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock"
 
-window=""
-start_game() {  # ARGS...
-    "$chessboard" "$@" >"$work/game.log" 2>&1 &
-    game_pid=$!
-    window=$(timeout 10 xdotool search --sync --name '^Chess Program' | head -n1) ||
-        fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
-    xdotool windowfocus --sync "$window"
-}
-
 # Waits until the service has recorded COUNT texts, or gives up after ten
 # seconds.
 wait_for_texts() {  # COUNT
