@@ -151,6 +151,36 @@ std::optional<std::size_t> FdKeySource::Read(std::span<char> buffer) {
     }
 }
 
+std::optional<std::size_t> MarkSkippingSource::Read(std::span<char> buffer) {
+    if (!checked_) {
+        while (head_size_ < head_.size() && !ended_) {
+            const std::optional<std::size_t> count =
+                source_.Read(std::span<char>(head_.data() + head_size_, head_.size() - head_size_));
+            if (!count) {
+                error_ = source_.error();
+                return std::nullopt;
+            }
+            ended_ = *count == 0;
+            head_size_ += *count;
+        }
+        checked_ = true;
+        if (head_size_ == head_.size() &&
+            std::string_view(head_.data(), head_.size()) == "\xEF\xBB\xBF") {
+            head_size_ = 0;
+        }
+    }
+    if (head_used_ < head_size_) {
+        const std::size_t count = std::min(buffer.size(), head_size_ - head_used_);
+        std::copy_n(head_.data() + head_used_, count, buffer.data());
+        head_used_ += count;
+        return count;
+    }
+    if (ended_) return 0;
+    const std::optional<std::size_t> count = source_.Read(buffer);
+    if (!count) error_ = source_.error();
+    return count;
+}
+
 bool KeyScriptReader::Refill() {
     const std::optional<std::size_t> count =
         source_.Read(std::span<char>(buffer_.get(), kBufferBytes));

@@ -4,6 +4,7 @@
 // of any length takes the same memory.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -92,6 +93,22 @@ public:
 
 private:
     std::istream& in_;
+};
+
+// Another source without the UTF-8 byte order mark (EF BB BF) that a
+// script saved by some editors starts with; a mark anywhere else stays in.
+class MarkSkippingSource final : public KeySource {
+public:
+    explicit MarkSkippingSource(KeySource& source) : source_(source) {}
+    std::optional<std::size_t> Read(std::span<char> buffer) override;
+
+private:
+    KeySource& source_;
+    std::array<char, 3> head_{};  // the first bytes, until handed out
+    std::size_t head_size_ = 0;
+    std::size_t head_used_ = 0;
+    bool checked_ = false;
+    bool ended_ = false;  // the source has said it has no more
 };
 
 // Reads a script's tokens one at a time, holding only a buffer's worth of it.
