@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace chess {
 
@@ -27,6 +28,12 @@ fs::path Target(const std::string& path) {
     return ResolveLinks(path);
 }
 
+// The folder a file is in, as a message names it.
+std::string Folder(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
 }  // namespace
 
 fs::path ResolveLinks(const fs::path& path) {
@@ -41,9 +48,15 @@ fs::path ResolveLinks(const fs::path& path) {
     return current;  // a loop of links: opening it says so
 }
 
-PendingFile::PendingFile(std::string path) : path_(std::move(path)), target_(Target(path_)) {}
+PendingFile::PendingFile(std::string path)
+    : path_(std::move(path)),
+      standard_output_(path_ == "-"),
+      target_(standard_output_ ? fs::path() : Target(path_)) {
+    if (standard_output_) path_ = "standard output";
+}
 
 std::optional<std::string> PendingFile::Open() {
+    if (standard_output_) return OpenStandardOutput();
     struct stat info {};
     const bool exists = stat(target_.c_str(), &info) == 0;
     if (exists) {
@@ -61,7 +74,12 @@ std::optional<std::string> PendingFile::Open() {
     }
     std::string name = target_.string() + ".tmp-XXXXXX";
     const int fd = mkstemp(name.data());
-    if (fd < 0) return Reason(errno);
+    if (fd < 0) {
+        // Making the file is what was asked; replacing one is done through
+        // a new file beside it, which its folder may refuse.
+        if (!exists) return Reason(errno);
+        return "cannot create a temporary file in " + Folder(target_) + ": " + Reason(errno);
+    }
     temp_ = std::move(name);
     if (exists) {
         // The new file keeps the old one's permissions and, where we
@@ -92,20 +110,59 @@ void PendingFile::Write(std::string_view bytes) {
 }
 
 std::optional<std::string> PendingFile::Close() {
-    if (file_ != nullptr) {
-        if (std::fflush(file_) != 0 && error_ == 0) error_ = errno;
-        if (std::fclose(file_) != 0 && error_ == 0) error_ = errno;
-        file_ = nullptr;
+    if (file_ == nullptr) {
+        if (error_ != 0) return Reason(error_);
+        return std::nullopt;
     }
+    if (std::fflush(file_) != 0 && error_ == 0) error_ = errno;
     if (error_ != 0) return Reason(error_);
+    if (standard_output_) return std::nullopt;  // read back by Deliver
+    if (!temp_.empty() && fsync(fileno(file_)) != 0) {
+        return "cannot make its bytes safe on disk (fsync): " + Reason(errno);
+    }
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0) return Reason(errno);
+    return std::nullopt;
+}
+
+std::optional<std::string> PendingFile::Deliver(const Sink& sink) {
+    if (!standard_output_ || file_ == nullptr) return std::nullopt;
+    const auto cannot_read = [] { return "cannot read back its temporary file: " + Reason(errno); };
+    if (std::fseek(file_, 0, SEEK_SET) != 0) return cannot_read();
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file_);
+        if (count == 0) break;
+        if (auto problem = sink(std::string_view(buffer.data(), count))) return problem;
+    }
+    if (std::ferror(file_) != 0) return cannot_read();
     return std::nullopt;
 }
 
 std::optional<std::string> PendingFile::Commit() {
     if (temp_.empty()) return std::nullopt;
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) return Reason(errno);
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        return "cannot rename " + temp_ + " to it: " + Reason(errno);
+    }
     temp_.clear();
     committed_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> PendingFile::OpenStandardOutput() {
+    const char* dir = std::getenv("TMPDIR");
+    const std::string folder = dir != nullptr && dir[0] != '\0' ? dir : "/tmp";
+    std::string name = folder + "/chessboard-replay-out-XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return "cannot create a temporary file in " + folder + ": " + Reason(errno);
+    unlink(name.c_str());
+    file_ = fdopen(fd, "w+b");
+    if (file_ == nullptr) {
+        const int error = errno;
+        close(fd);
+        return Reason(error);
+    }
     return std::nullopt;
 }
 

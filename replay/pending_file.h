@@ -1,11 +1,14 @@
 // An output file of the replay tool, written to a temporary beside it and
 // renamed over it only when every output is complete. A device or pipe
 // (say /dev/stdout) is written directly. A symbolic link is followed: the
-// file it leads to is replaced, the link stays.
+// file it leads to is replaced, the link stays. The output "-" is standard
+// output: its bytes wait in an unlinked temporary file until Deliver hands
+// them on, once every other output is complete.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,13 +27,23 @@ public:
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile() { Discard(); }
 
+    // The path as given, or "standard output" for "-".
     const std::string& path() const { return path_; }
+    bool standard_output() const { return standard_output_; }
 
-    // Nothing, or the reason the file cannot be written.
+    // Each step gives nothing, or why it failed: the reason of the step
+    // that failed (an errno's text), after what that step was where it is
+    // not the writing of the file itself ("cannot create a temporary file
+    // in /proc: No such file or directory").
     std::optional<std::string> Open();
     void Write(std::string_view bytes);
-    // Writes out what is buffered and closes the file.
+    // Writes out what is buffered, makes a file's bytes safe on its disk,
+    // and closes it; standard output's bytes are kept for Deliver.
     std::optional<std::string> Close();
+    // Standard output's bytes, a piece at a time, to `sink`, which returns
+    // what went wrong, if anything.
+    using Sink = std::function<std::optional<std::string>(std::string_view)>;
+    std::optional<std::string> Deliver(const Sink& sink);
     // Puts the file in place.
     std::optional<std::string> Commit();
     // Removes the file this run has put in place.
@@ -39,7 +52,10 @@ public:
     void Discard();
 
 private:
+    std::optional<std::string> OpenStandardOutput();
+
     std::string path_;
+    bool standard_output_ = false;
     std::filesystem::path target_;
     std::string temp_;
     std::FILE* file_ = nullptr;

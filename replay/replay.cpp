@@ -1,6 +1,11 @@
 #include "replay/replay.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -19,8 +24,10 @@ namespace {
 
 constexpr std::string_view kProgram = "chessboard-replay: ";
 
-// Standard input for `--keys-file -`.
+// Standard input for `--keys-file -`, and standard output for the output
+// "-".
 using StandardInput = std::variant<std::istream*, int>;
+using StandardOutput = std::variant<std::ostream*, int>;
 
 struct Outputs {
     std::unique_ptr<PendingFile> screen;
@@ -33,20 +40,38 @@ struct Outputs {
     }
 };
 
+// Where messages go: the progress line is taken off the terminal before
+// each.
+class Messages {
+public:
+    Messages(std::ostream& err, const ProgressOptions& options)
+        : err_(err), progress_(err, options) {}
+
+    std::ostream& Say() {
+        progress_.Clear();
+        return err_ << kProgram;
+    }
+    ProgressLine& progress() { return progress_; }
+
+private:
+    std::ostream& err_;
+    ProgressLine progress_;
+};
+
 int Usage(std::ostream& err, const std::string& problem) {
     err << kProgram << problem << '\n' << kReplayUsage;
     return 2;
 }
 
-int CannotRead(std::ostream& err, const KeysInput& input, const std::string& reason,
+int CannotRead(Messages& say, const KeysInput& input, const std::string& reason,
                std::string_view again = "") {
-    err << kProgram << "cannot read keys file " << input.name << again << ": " << reason << '\n';
+    say.Say() << "cannot read keys file " << input.name << again << ": " << reason << '\n';
     return 1;
 }
 
-int CannotWrite(std::ostream& err, const PendingFile& file, const std::string& reason,
+int CannotWrite(Messages& say, const PendingFile& file, const std::string& reason,
                 const Outputs& outputs) {
-    err << kProgram << "cannot write " << file.path() << ": " << reason << '\n';
+    say.Say() << "cannot write " << file.path() << ": " << reason << '\n';
     for (PendingFile* output : outputs.All()) {
         if (output == nullptr) continue;
         output->Discard();
@@ -62,17 +87,17 @@ void DiscardAll(const Outputs& outputs) {
 }
 
 // What stopped a reading of the keys: its message and exit status.
-int ReadingStopped(std::ostream& err, const KeysInput& input, KeyScriptReader& reader) {
+int ReadingStopped(Messages& say, const KeysInput& input, KeyScriptReader& reader) {
     if (reader.Next() == KeyScriptReader::Status::BadToken) {
-        err << kProgram << Describe(reader.bad_token()) << '\n';
+        say.Say() << Describe(reader.bad_token()) << '\n';
         return 2;
     }
-    return CannotRead(err, input, reader.read_error());
+    return CannotRead(say, input, reader.read_error());
 }
 
 // Where the keys come from; the exit status after saying why not.
 std::optional<int> OpenKeys(const ReplayOptions& options, StandardInput standard_input,
-                            KeysInput& input, std::ostream& err) {
+                            KeysInput& input, Messages& say) {
     if (options.keys) {
         input.name = "--keys";
         input.SetText(*options.keys);
@@ -85,22 +110,34 @@ std::optional<int> OpenKeys(const ReplayOptions& options, StandardInput standard
         }
     } else {
         input.name = *options.keys_file;
-        if (auto reason = input.Open(*options.keys_file)) return CannotRead(err, input, *reason);
+        if (auto reason = input.Open(*options.keys_file)) return CannotRead(say, input, *reason);
     }
     return std::nullopt;
+}
+
+// Whether the file descriptor is open on the regular file `keys`.
+bool IsOpenOn(int fd, const struct stat& keys) {
+    struct stat info {};
+    return fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_dev == keys.st_dev && info.st_ino == keys.st_ino;
 }
 
 // An output must not overwrite the script it plays: the exit status if one
 // would.
 std::optional<int> CheckOutputsSpareKeys(const ReplayOptions& options, const KeysInput& input,
-                                         std::ostream& err) {
+                                         const StandardOutput& standard_output, Messages& say) {
     const auto& keys_file = input.file();
     if (!keys_file) return std::nullopt;
     for (const std::optional<std::string>* output :
          {&options.screen, &options.state, &options.trace, &options.speech}) {
-        if (output->has_value() && IsFile(**output, *keys_file)) {
-            err << kProgram << "the output " << **output << " is the keys file " << input.name
-                << "; nothing written\n";
+        if (!output->has_value()) continue;
+        const bool is_keys = **output == "-"
+                                 ? std::holds_alternative<int>(standard_output) &&
+                                       IsOpenOn(std::get<int>(standard_output), *keys_file)
+                                 : IsFile(**output, *keys_file);
+        if (is_keys) {
+            say.Say() << "the output " << (**output == "-" ? "standard output" : **output)
+                      << " is the keys file " << input.name << "; nothing written\n";
             return 2;
         }
     }
@@ -108,89 +145,138 @@ std::optional<int> CheckOutputsSpareKeys(const ReplayOptions& options, const Key
 }
 
 // The first reading: every token is checked before anything is written.
-std::optional<int> CheckKeys(KeysInput& input, std::ostream& err) {
+// `total` is then the number of tokens.
+std::optional<int> CheckKeys(KeysInput& input, Messages& say, std::int64_t& total) {
     auto first = input.First();
     if (const auto* reason = std::get_if<std::string>(&first))
-        return CannotRead(err, input, *reason);
-    KeyScriptReader reader(*std::get<KeySource*>(first));
-    if (CheckScript(reader) != KeyScriptReader::Status::End) {
-        return ReadingStopped(err, input, reader);
+        return CannotRead(say, input, *reason);
+    MarkSkippingSource source(*std::get<KeySource*>(first));
+    KeyScriptReader reader(source);
+    KeyScriptReader::Status status = KeyScriptReader::Status::Token;
+    while ((status = reader.Next()) == KeyScriptReader::Status::Token) {
+        // The clock is looked at now and then: a token takes a few bytes.
+        if (reader.tokens_read() % 4096 == 0) say.progress().Checking(reader.tokens_read());
     }
+    if (status != KeyScriptReader::Status::End) return ReadingStopped(say, input, reader);
+    total = reader.tokens_read();
     return std::nullopt;
 }
 
-std::optional<int> OpenOutputs(const ReplayOptions& options, Outputs& outputs, std::ostream& err) {
+std::optional<int> OpenOutputs(const ReplayOptions& options, const StandardOutput& standard_output,
+                               Outputs& outputs, Messages& say) {
     if (options.screen) outputs.screen = std::make_unique<PendingFile>(*options.screen);
     if (options.state) outputs.state = std::make_unique<PendingFile>(*options.state);
     if (options.trace) outputs.trace = std::make_unique<PendingFile>(*options.trace);
     if (options.speech) outputs.speech = std::make_unique<PendingFile>(*options.speech);
     for (PendingFile* output : outputs.All()) {
         if (output == nullptr) continue;
-        if (auto reason = output->Open()) return CannotWrite(err, *output, *reason, outputs);
+        if (output->standard_output()) {
+            const auto* fd = std::get_if<int>(&standard_output);
+            if (fd != nullptr && *fd < 0) {
+                return CannotWrite(say, *output, std::strerror(EBADF), outputs);
+            }
+        }
+        if (auto reason = output->Open()) return CannotWrite(say, *output, *reason, outputs);
     }
     return std::nullopt;
 }
 
 // The second reading: the game reads the tokens as it asks for keys, and
 // the trace is written as it goes; then the picture and the state.
-std::optional<int> Play(KeysInput& input, const Outputs& outputs, std::ostream& err) {
+std::optional<int> Play(KeysInput& input, std::int64_t total, const Outputs& outputs,
+                        Messages& say) {
     auto second = input.Second();
     if (const auto* reason = std::get_if<std::string>(&second)) {
         DiscardAll(outputs);
-        return CannotRead(err, input, *reason, " again");
+        return CannotRead(say, input, *reason, " again");
     }
-    KeyScriptReader reader(*std::get<KeySource*>(second));
+    MarkSkippingSource source(*std::get<KeySource*>(second));
+    KeyScriptReader reader(source);
     ReplaySession session(reader);
     try {
-        bool complete = true;
-        if (outputs.trace || outputs.speech) {
-            PendingFile* const trace = outputs.trace.get();
-            PendingFile* const speech = outputs.speech.get();
-            SpeechLines words;
-            complete = session.Run([&](const Game& game, std::optional<std::string_view> token,
-                                       std::optional<std::string_view> press) {
+        PendingFile* const trace = outputs.trace.get();
+        PendingFile* const speech = outputs.speech.get();
+        ProgressLine& progress = say.progress();
+        SpeechLines words;
+        ReplaySession::ReadHook on_read;
+        if (trace != nullptr || speech != nullptr || progress.active()) {
+            on_read = [&](const Game& game, std::optional<std::string_view> token,
+                          std::optional<std::string_view> press) {
                 if (trace != nullptr) trace->Write(TraceLine(game, token, press));
                 if (speech != nullptr) speech->Write(words.AtRead(game, token));
-            });
-            if (trace != nullptr) trace->Write(TraceLine(session.game(), std::nullopt));
-            if (speech != nullptr) speech->Write(words.AtEnd(session.game()));
-        } else {
-            complete = session.Run();
+                progress.Playing(static_cast<std::int64_t>(session.tokens_read()), total);
+            };
         }
+        const bool complete = session.Run(on_read);
+        if (trace != nullptr) trace->Write(TraceLine(session.game(), std::nullopt));
+        if (speech != nullptr) speech->Write(words.AtEnd(session.game()));
         if (!complete) {
             // The file changed between the readings.
             DiscardAll(outputs);
-            return ReadingStopped(err, input, reader);
+            return ReadingStopped(say, input, reader);
         }
     } catch (const std::exception& failure) {
-        err << kProgram << "the game failed: " << failure.what() << '\n';
+        say.Say() << "the game failed: " << failure.what() << '\n';
         DiscardAll(outputs);
         return 1;
     }
     if (outputs.state) outputs.state->Write(StateJson(session.game()));
     if (outputs.screen) {
         const std::string png = EncodePalettePng(session.screen().picture());
-        if (png.empty()) return CannotWrite(err, *outputs.screen, "PNG encoding failed", outputs);
+        if (png.empty()) return CannotWrite(say, *outputs.screen, "PNG encoding failed", outputs);
         outputs.screen->Write(png);
     }
     return std::nullopt;
 }
 
-// Every output complete, then every output in place; none if one fails.
-int Commit(const Outputs& outputs, std::ostream& err) {
+// Hands bytes on to standard output: what went wrong, if anything.
+PendingFile::Sink StandardOutputSink(const StandardOutput& standard_output) {
+    if (auto* const* stream = std::get_if<std::ostream*>(&standard_output)) {
+        std::ostream* out = *stream;
+        return [out](std::string_view bytes) -> std::optional<std::string> {
+            out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out->flush();
+            if (!*out) return "write error";
+            return std::nullopt;
+        };
+    }
+    const int fd = std::get<int>(standard_output);
+    return [fd](std::string_view bytes) -> std::optional<std::string> {
+        while (!bytes.empty()) {
+            const ssize_t written = write(fd, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR) continue;
+            if (written < 0) return std::strerror(errno);
+            if (written == 0) return std::strerror(EIO);
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return std::nullopt;
+    };
+}
+
+// Every output complete, then standard output's bytes handed on, then every
+// file in place; none if one fails.
+int Commit(const Outputs& outputs, const StandardOutput& standard_output, Messages& say) {
     for (PendingFile* output : outputs.All()) {
         if (output == nullptr) continue;
-        if (auto reason = output->Close()) return CannotWrite(err, *output, *reason, outputs);
+        if (auto reason = output->Close()) return CannotWrite(say, *output, *reason, outputs);
+    }
+    say.progress().Clear();
+    for (PendingFile* output : outputs.All()) {
+        if (output == nullptr || !output->standard_output()) continue;
+        if (auto reason = output->Deliver(StandardOutputSink(standard_output))) {
+            return CannotWrite(say, *output, *reason, outputs);
+        }
     }
     for (PendingFile* output : outputs.All()) {
         if (output == nullptr) continue;
-        if (auto reason = output->Commit()) return CannotWrite(err, *output, *reason, outputs);
+        if (auto reason = output->Commit()) return CannotWrite(say, *output, *reason, outputs);
     }
     return 0;
 }
 
-int Replay(const std::vector<std::string>& args, StandardInput standard_input, std::ostream& out,
-           std::ostream& err) {
+int Replay(const std::vector<std::string>& args, StandardInput standard_input,
+           const StandardOutput& standard_output, std::ostream& out, std::ostream& err,
+           const ProgressOptions& progress) {
     const auto parsed = ParseReplayArgs(args);
     if (const auto* problem = std::get_if<std::string>(&parsed)) return Usage(err, *problem);
     const ReplayOptions& options = std::get<ReplayOptions>(parsed);
@@ -198,26 +284,30 @@ int Replay(const std::vector<std::string>& args, StandardInput standard_input, s
         out << kReplayUsage << '\n' << ReplayHelp();
         return 0;
     }
+    Messages say(err, progress);
     KeysInput input;
-    if (const auto status = OpenKeys(options, standard_input, input, err)) return *status;
-    if (const auto status = CheckOutputsSpareKeys(options, input, err)) return *status;
-    if (const auto status = CheckKeys(input, err)) return *status;
+    if (const auto status = OpenKeys(options, standard_input, input, say)) return *status;
+    if (const auto status = CheckOutputsSpareKeys(options, input, standard_output, say)) {
+        return *status;
+    }
+    std::int64_t total = 0;
+    if (const auto status = CheckKeys(input, say, total)) return *status;
     Outputs outputs;
-    if (const auto status = OpenOutputs(options, outputs, err)) return *status;
-    if (const auto status = Play(input, outputs, err)) return *status;
-    return Commit(outputs, err);
+    if (const auto status = OpenOutputs(options, standard_output, outputs, say)) return *status;
+    if (const auto status = Play(input, total, outputs, say)) return *status;
+    return Commit(outputs, standard_output, say);
 }
 
 }  // namespace
 
 int RunReplay(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-              std::ostream& err) {
-    return Replay(args, &in, out, err);
+              std::ostream& err, const ProgressOptions& progress) {
+    return Replay(args, &in, &out, out, err, progress);
 }
 
-int RunReplay(const std::vector<std::string>& args, int in_fd, std::ostream& out,
-              std::ostream& err) {
-    return Replay(args, in_fd, out, err);
+int RunReplay(const std::vector<std::string>& args, int in_fd, int out_fd, std::ostream& out,
+              std::ostream& err, const ProgressOptions& progress) {
+    return Replay(args, in_fd, out_fd, out, err, progress);
 }
 
 }  // namespace chess

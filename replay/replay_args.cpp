@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -25,6 +26,13 @@ std::string ReplayHelp() {
            "                       just before it (empty when it said nothing)\n"
            "  --help               this text\n"
            "\n"
+           "An output of - is standard output, for one output at most (./- is a file\n"
+           "named -); it gets its bytes once the run has succeeded and every output\n"
+           "file is complete, and the files are put in place after it.\n"
+           "A UTF-8 byte order mark at the start of the keys is skipped.\n"
+           "A run of more than 2 s shows how far it is on standard error, when that is\n"
+           "a terminal, in a line it rewrites and clears at the end.\n"
+           "\n"
            "Tokens: one printable character but space and # (as typed: Q and q differ),\nor one "
            "of\n    " +
            names +
@@ -35,8 +43,11 @@ std::string ReplayHelp() {
            "reads its next key; each of those keys gets a trace line with \"Press\".\n"
            "\n"
            "Exit status: 0 after a run; 1 when the keys cannot be read or an output cannot\n"
-           "be written; 2 for a usage error, an unknown key token or an output that is the\n"
-           "keys file. On any failure no output file is written.\n";
+           "be written (the message names the file and the reason); 2 for a usage error,\n"
+           "an unknown key token, a press outside the picture or an output that is the\n"
+           "keys file. On any failure no output file is written or changed.\n"
+           "The tokens, the outputs and every field of the state: docs/REPLAY.md in the\n"
+           "sources.\n";
 }
 
 std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::string>& args) {
@@ -77,10 +88,16 @@ std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::
     }
     const std::array<const std::optional<std::string>*, 4> outputs{&options.screen, &options.state,
                                                                    &options.trace, &options.speech};
+    const auto standard_outputs =
+        std::count_if(outputs.begin(), outputs.end(),
+                      [](const std::optional<std::string>* output) { return *output == "-"; });
+    if (standard_outputs > 1) {
+        return Result("only one output may be - (standard output)");
+    }
     for (std::size_t a = 0; a < outputs.size(); ++a) {
         for (std::size_t b = a + 1; b < outputs.size(); ++b) {
-            if (outputs[a]->has_value() && outputs[b]->has_value() &&
-                SameFile(**outputs[a], **outputs[b])) {
+            if (outputs[a]->has_value() && outputs[b]->has_value() && *outputs[a] != "-" &&
+                *outputs[b] != "-" && SameFile(**outputs[a], **outputs[b])) {
                 return Result("the same file " + **outputs[b] + " for two outputs");
             }
         }
