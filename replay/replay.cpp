@@ -144,6 +144,25 @@ std::optional<int> CheckOutputsSpareKeys(const ReplayOptions& options, const Key
     return std::nullopt;
 }
 
+// Standard output on a file that is also another output: one would write
+// over the other. The exit status if it is.
+std::optional<int> CheckStandardOutputIsItsOwn(const ReplayOptions& options,
+                                               const StandardOutput& standard_output,
+                                               std::ostream& err) {
+    const auto* fd = std::get_if<int>(&standard_output);
+    struct stat info {};
+    if (fd == nullptr || *fd < 0 || fstat(*fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    for (const std::optional<std::string>* output :
+         {&options.screen, &options.state, &options.trace, &options.speech}) {
+        if (output->has_value() && **output != "-" && IsFile(**output, info)) {
+            return Usage(err, "the same file " + **output + " for two outputs (one of them -)");
+        }
+    }
+    return std::nullopt;
+}
+
 // The first reading: every token is checked before anything is written.
 // `total` is then the number of tokens.
 std::optional<int> CheckKeys(KeysInput& input, Messages& say, std::int64_t& total) {
@@ -283,6 +302,13 @@ int Replay(const std::vector<std::string>& args, StandardInput standard_input,
     if (options.help) {
         out << kReplayUsage << '\n' << ReplayHelp();
         return 0;
+    }
+    const bool to_standard_output = options.screen == "-" || options.state == "-" ||
+                                    options.trace == "-" || options.speech == "-";
+    if (to_standard_output) {
+        if (const auto status = CheckStandardOutputIsItsOwn(options, standard_output, err)) {
+            return *status;
+        }
     }
     Messages say(err, progress);
     KeysInput input;

@@ -143,6 +143,13 @@ TEST_F(ReplayOutputsTest, StandardOutputTakesOneOutputAtMost) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(Entries(), std::set<std::string>{});
     }
+    // Nor may standard output be a file that another output names.
+    WriteAll(P("t.jsonl"), "old");
+    const Result same = Shell("\"$R\" --keys Up --state - --trace ./t.jsonl >>t.jsonl");
+    EXPECT_EQ(same.code, 2);
+    EXPECT_EQ(same.err.rfind("chessboard-replay: the same file ./t.jsonl for two outputs", 0), 0u)
+        << same.err;
+    EXPECT_EQ(ReadAll(P("t.jsonl")), "old");
 }
 
 // Standard output that cannot take the bytes fails the run, and the files
@@ -190,10 +197,11 @@ TEST_F(ReplayOutputsTest, AnOutputThatCannotBeWrittenSaysWhy) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        // /proc takes no new file beside it to replace it with.
-        {"/proc/version",
-         "cannot write /proc/version: cannot create a temporary file in /proc: "
-         "No such file or directory"},
+        // /proc takes no new file beside it to replace it with; who is not
+        // root may not write it at all.
+        {"/proc/version", geteuid() == 0 ? "cannot write /proc/version: cannot create a "
+                                           "temporary file in /proc: No such file or directory"
+                                         : "cannot write /proc/version: Permission denied"},
         {"file/x.png", "cannot write file/x.png: Not a directory"},
         {"folder", "cannot write folder: Is a directory"},
         {"missing/x.png", "cannot write missing/x.png: No such file or directory"},
