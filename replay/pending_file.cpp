@@ -75,10 +75,11 @@ std::optional<std::string> PendingFile::Open() {
     std::string name = target_.string() + ".tmp-XXXXXX";
     const int fd = mkstemp(name.data());
     if (fd < 0) {
+        const int error = errno;
         // Making the file is what was asked; replacing one is done through
         // a new file beside it, which its folder may refuse.
-        if (!exists) return Reason(errno);
-        return "cannot create a temporary file in " + Folder(target_) + ": " + Reason(errno);
+        if (!exists) return Reason(error);
+        return "cannot create a temporary file in " + Folder(target_) + ": " + Reason(error);
     }
     temp_ = std::move(name);
     if (exists) {
@@ -118,7 +119,8 @@ std::optional<std::string> PendingFile::Close() {
     if (error_ != 0) return Reason(error_);
     if (standard_output_) return std::nullopt;  // read back by Deliver
     if (!temp_.empty() && fsync(fileno(file_)) != 0) {
-        return "cannot make its bytes safe on disk (fsync): " + Reason(errno);
+        const int error = errno;
+        return "cannot make its bytes safe on disk (fsync): " + Reason(error);
     }
     const int closed = std::fclose(file_);
     file_ = nullptr;
@@ -128,7 +130,10 @@ std::optional<std::string> PendingFile::Close() {
 
 std::optional<std::string> PendingFile::Deliver(const Sink& sink) {
     if (!standard_output_ || file_ == nullptr) return std::nullopt;
-    const auto cannot_read = [] { return "cannot read back its temporary file: " + Reason(errno); };
+    const auto cannot_read = [] {
+        const int error = errno;
+        return "cannot read back its temporary file: " + Reason(error);
+    };
     if (std::fseek(file_, 0, SEEK_SET) != 0) return cannot_read();
     std::vector<char> buffer(64 * 1024);
     for (;;) {
@@ -143,7 +148,8 @@ std::optional<std::string> PendingFile::Deliver(const Sink& sink) {
 std::optional<std::string> PendingFile::Commit() {
     if (temp_.empty()) return std::nullopt;
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-        return "cannot rename " + temp_ + " to it: " + Reason(errno);
+        const int error = errno;
+        return "cannot rename " + temp_ + " to it: " + Reason(error);
     }
     temp_.clear();
     committed_ = true;
@@ -155,7 +161,10 @@ std::optional<std::string> PendingFile::OpenStandardOutput() {
     const std::string folder = dir != nullptr && dir[0] != '\0' ? dir : "/tmp";
     std::string name = folder + "/chessboard-replay-out-XXXXXX";
     const int fd = mkstemp(name.data());
-    if (fd < 0) return "cannot create a temporary file in " + folder + ": " + Reason(errno);
+    if (fd < 0) {
+        const int error = errno;
+        return "cannot create a temporary file in " + folder + ": " + Reason(error);
+    }
     unlink(name.c_str());
     file_ = fdopen(fd, "w+b");
     if (file_ == nullptr) {

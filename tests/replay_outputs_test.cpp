@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "journal/key_script.h"
+#include "replay/pending_file.h"
 #include "replay/replay.h"
 #include "tests/mini_json.h"
 
@@ -217,6 +218,23 @@ TEST_F(ReplayOutputsTest, AnOutputThatCannotBeWrittenSaysWhy) {
             EXPECT_EQ(Entries(), before) << c.output;
         }
     }
+}
+
+// A rename that fails says so, and leaves the temporary to Discard: a
+// folder put where the output was to be.
+TEST_F(ReplayOutputsTest, ARenameThatFailsNamesItsTemporary) {
+    PendingFile file(P("out.json"));
+    ASSERT_EQ(file.Open(), std::nullopt);
+    file.Write("{}\n");
+    ASSERT_EQ(file.Close(), std::nullopt);
+    fs::create_directories(P("out.json/inside"));
+    const std::optional<std::string> problem = file.Commit();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->rfind("cannot rename " + P("out.json") + ".tmp-", 0), 0u) << *problem;
+    const std::string reason = problem->substr(problem->rfind(": ") + 2);
+    EXPECT_TRUE(reason == "Is a directory" || reason == "Directory not empty") << *problem;
+    file.Discard();
+    EXPECT_EQ(Entries(), (std::set<std::string>{"out.json", "out.json/inside"}));
 }
 
 // An unknown token is placed where the user sees it, after the mark.
