@@ -32,8 +32,9 @@ for pkg in $wanted; do
     fi
 done
 # Node.js and npm may come from elsewhere than Debian (whose nodejs and npm
-# another nodejs package conflicts with): only their commands count.
-if [ "${1:-}" = test ] && { ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; }; then
+# another nodejs package conflicts with): only their commands count. The
+# tab's build takes its JavaScript optimiser from npm.
+if { [ "${1:-}" = test ] || [ "${1:-}" = web ]; } && { ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; }; then
     missing="$missing nodejs npm"
 fi
 [ -z "$missing" ] && exit 0
