@@ -7,8 +7,9 @@ set -eu
 build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev libspeechd-dev"
 check_pkgs="clang-format shellcheck"
 package_pkgs="dpkg-dev file"
-# The browser tab: Debian's emscripten builds it, python3 serves it.
-web_pkgs="emscripten python3"
+# The browser tab: Debian's emscripten builds it (zopfli packs its pictures
+# tighter), python3 serves it.
+web_pkgs="emscripten python3 zopfli"
 # The tab's test drives Debian's Chromium from Node.js; the unit tests
 # compress the tab's first picture with zlib (which libpng-dev brings in
 # any case).
