@@ -7,8 +7,9 @@ set -eu
 build_pkgs="g++ cmake make pkg-config libpng-dev libsdl2-dev libspeechd-dev"
 check_pkgs="clang-format shellcheck"
 package_pkgs="dpkg-dev file"
-# The browser tab: Debian's emscripten builds it, python3 serves it.
-web_pkgs="emscripten python3"
+# The browser tab: Debian's emscripten builds it (zopfli packs its pictures
+# tighter), python3 serves it.
+web_pkgs="emscripten python3 zopfli"
 # The tab's test drives Debian's Chromium from Node.js; the unit tests
 # compress the tab's first picture with zlib (which libpng-dev brings in
 # any case).
@@ -32,8 +33,9 @@ for pkg in $wanted; do
     fi
 done
 # Node.js and npm may come from elsewhere than Debian (whose nodejs and npm
-# another nodejs package conflicts with): only their commands count.
-if [ "${1:-}" = test ] && { ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; }; then
+# another nodejs package conflicts with): only their commands count. The
+# tab's build takes its JavaScript optimiser from npm.
+if { [ "${1:-}" = test ] || [ "${1:-}" = web ]; } && { ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; }; then
     missing="$missing nodejs npm"
 fi
 [ -z "$missing" ] && exit 0

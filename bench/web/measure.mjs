@@ -46,8 +46,18 @@ console.log(`${'all'.padEnd(21)} ${String(total).padStart(7)} ${String(totalGz).
 const server = await serveFolder(site);
 const base = `http://127.0.0.1:${server.address().port}/`;
 
+// Every page straight from the server, as on a first visit: the tab's
+// service worker would otherwise answer every page of the site, blank.html
+// too, with the tab.
 async function launch() {
-  return puppeteer.launch({ executablePath: process.env.CHESS_CHROMIUM, headless: true, args });
+  const browser = await puppeteer.launch({ executablePath: process.env.CHESS_CHROMIUM, headless: true, args });
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async () => {
+    const page = await newPage();
+    await page.setBypassServiceWorker(true);
+    return page;
+  };
+  return browser;
 }
 
 // --- load to first frame ----------------------------------------------------
@@ -133,6 +143,9 @@ async function launch() {
   // --- key to shown canvas on a phone ---------------------------------------
   // A 390x844 screen at three device pixels a CSS pixel, the board-first
   // look: from the key to the last part of the shown canvas painted.
+  // The tab above holds the game (its Web Lock): closed, so that this one
+  // plays instead of showing the game read-only.
+  await page.close();
   const phone = await browser.newPage();
   await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await phone.goto(base + 'index.html');

@@ -4,10 +4,31 @@
 
 #include <cstdlib>
 
-// The stream in memory from malloc, its size in *size.
+// The stream in memory from malloc, its size in *size. zopfli's stream is
+// taken only when it inflates back to the data; anything wrong with it (not
+// installed, failed, a bad stream) leaves zlib's.
 EM_JS(char*, chess_node_deflate, (const char* data, int size, int* out_size), {
-    const stream =
-        require('zlib').deflateSync(HEAPU8.subarray(data, data + size), {level : 9, memLevel : 9});
+    const zlib = require('zlib');
+    const input = HEAPU8.slice(data, data + size);
+    let stream = null;
+    try {
+        const fs = require('fs');
+        const path = require('path');
+        const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'chessboard-zopfli-'));
+        try {
+            const file = path.join(dir, 'data');
+            fs.writeFileSync(file, input);
+            const quiet = {stdio : 'pipe', maxBuffer : 1 << 28};
+            stream =
+                require('child_process').execFileSync('zopfli', [ '--zlib', '-c', file ], quiet);
+        } finally {
+            fs.rmSync(dir, {recursive : true, force : true});
+        }
+        if (!zlib.inflateSync(stream).equals(Buffer.from(input))) stream = null;
+    } catch (error) {
+        stream = null;
+    }
+    if (!stream) stream = zlib.deflateSync(input, {level : 9, memLevel : 9});
     const out = _malloc(stream.length);
     HEAPU8.set(stream, out);
     HEAP32[out_size >> 2] = stream.length;

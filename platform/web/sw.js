@@ -4,21 +4,24 @@
 // Its fetches ask the server whether the browser's copy is still the
 // build's (never a stale one, and no second download of an unchanged
 // file). The page is kept once, as the folder: every visit to a page of the
-// site is that one. Anything else comes from the network.
+// site is that one. Anything else comes from the network. (Short names:
+// every byte of it is downloaded; the build drops the comments and blanks.)
 const kCache = 'chessboard-@VERSION@';
-const kFiles = ['./', 'chessboard.js', 'chessboard.wasm', 'manifest.webmanifest',
-  'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
-addEventListener('install', (event) => event.waitUntil(caches.open(kCache)
-  .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' }))))
+// install: the cache c of the files f.
+addEventListener('install', (e) => e.waitUntil(caches.open(kCache)
+  .then((c) => c.addAll(['./', 'chessboard.js', 'chessboard.wasm', 'manifest.webmanifest', 'icon-192.png',
+    'icon-512.png', 'icon-maskable-512.png'].map((f) => new Request(f, { cache: 'no-cache' }))))
   .then(() => skipWaiting())));
-addEventListener('activate', (event) => event.waitUntil(caches.keys()
-  .then((names) => Promise.all(names.filter((name) => name.startsWith('chessboard-') && name !== kCache)
-    .map((name) => caches.delete(name))))
+// activate: every older build's cache n goes.
+addEventListener('activate', (e) => e.waitUntil(caches.keys()
+  .then((n) => Promise.all(n.filter((n) => n.startsWith('chessboard-') && n !== kCache)
+    .map((n) => caches.delete(n))))
   .then(() => clients.claim())));
-addEventListener('fetch', (event) => {
-  if (event.request.method === 'GET') {
-    const wanted = event.request.mode === 'navigate' ? './' : event.request;
-    event.respondWith(caches.match(wanted, { cacheName: kCache, ignoreSearch: true })
-      .then((kept) => kept || fetch(event.request)));
+// fetch: the request r, from the cache when it holds it.
+addEventListener('fetch', (e) => {
+  const r = e.request;
+  if (r.method === 'GET') {
+    e.respondWith(caches.match(r.mode === 'navigate' ? './' : r, { cacheName: kCache, ignoreSearch: true })
+      .then((k) => k || fetch(r)));
   }
 });

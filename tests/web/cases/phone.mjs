@@ -54,12 +54,12 @@ async function layout(page) {
     const rect = document.getElementById('view').getBoundingClientRect();
     // The game's own account of the pieces, in device pixels.
     const pieces = [];
-    for (let i = 0; i < _chess_view_piece(0, 5); i += 1) {
-      pieces.push([0, 1, 2, 3].map((field) => _chess_view_piece(i, field)));
+    for (let i = 0; i < Module._chess_view_piece(0, 5); i += 1) {
+      pieces.push([0, 1, 2, 3].map((field) => Module._chess_view_piece(i, field)));
     }
     const canvas = document.getElementById('view');
     return {
-      width: canvas.width, height: canvas.height, look: _chess_view_piece(0, 4), pieces,
+      width: canvas.width, height: canvas.height, look: Module._chess_view_piece(0, 4), pieces,
       left: rect.left, top: rect.top, dpr: devicePixelRatio,
     };
   });

@@ -1,0 +1,49 @@
+/**
+ * @fileoverview Names the optimiser must keep as they are: what the page's
+ * inline scripts, the tab's tests and benchmarks and the game's own EM_JS
+ * code reach by name, and browser names its own externs do not have yet.
+ * @externs
+ */
+
+/**
+ * The page's side (page.js): window.chessPage, and what its object holds.
+ * (The names alone; page.js declares the object.)
+ */
+var chessPageNames = {
+  chessPage: null,
+  frames: 0,
+  firstFrameMs: 0,
+  gameFrameMs: 0,
+  spoken: 0,
+  journalLock: null,
+  present: function (rgba, first, count) {},
+  presentView: function (pixels, width, height, x, y, w, h) {},
+  setStatus: function (value) {},
+  speak: function (value) {},
+  waitForEvent: function (timeoutMs) {},
+  storageLength: function (name) {},
+  storageCopy: function (out, size) {},
+  storageSet: function (name, value) {},
+  storageJoin: function (names, to) {},
+  storageRemove: function (name) {},
+  settled: function () {},
+};
+
+/** Set by the page's first picture (first_picture.html). */
+var chessFirstPictureMs;
+/** The page's own Save keys, before and after the game runs (index.html). */
+var chessSave = function (text) {};
+var chessStored = function () {};
+
+/** Browser names the optimiser's own list lacks. */
+var sessionStorage;
+
+Navigator.prototype.locks;
+var webLocksNames = {
+  request: function (name, options, callback) {},
+  steal: false,
+  ifAvailable: false,
+};
+
+/** @param {...*} nodes */
+Element.prototype.replaceChildren = function (nodes) {};
