@@ -146,6 +146,10 @@ void ScaleWhole(const Screen::Picture& picture, std::span<const std::uint32_t, 1
     const auto by = [&](auto across) {
         ScaleWholeBy(picture, palette, rect, row_at, left, right, top, bottom, across);
     };
+#if defined(__EMSCRIPTEN__)
+    // In the tab every byte is downloaded: one loop serves every scale.
+    return by(rect.w / Screen::kWidth);
+#else
     switch (rect.w / Screen::kWidth) {
         case 1:
             return by(std::integral_constant<int, 1>{});
@@ -158,6 +162,7 @@ void ScaleWhole(const Screen::Picture& picture, std::span<const std::uint32_t, 1
         default:
             return by(rect.w / Screen::kWidth);
     }
+#endif
 }
 
 }  // namespace
