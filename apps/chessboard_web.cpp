@@ -16,6 +16,7 @@
 #include "journal/journal_reader.h"
 #include "journal/journal_texts.h"
 #include "journal/key_script.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/web/local_storage.h"
 #include "platform/web/spoken_text.h"
@@ -141,12 +142,15 @@ int main() {
         if (shown) input.queue().AwaitFreshPress();
     });
     for (;;) {
-        std::optional<std::string> opened;
-        try {
-            runner.Play(chess::AtGameEnd::WaitAndStartAgain);
-        } catch (const chess::web::KeysOpened&) {
-            opened = keeping.TakeOpened();
-        }
+        // The game ends here only for a file opened on the page (mid-game
+        // Play returns; on the text screen of a game left the exit comes
+        // out of it).
+        chess::RunUntilExit(
+            [](void* played) {
+                static_cast<chess::GameRunner*>(played)->Play(chess::AtGameEnd::WaitAndStartAgain);
+            },
+            &runner);
+        const std::optional<std::string> opened = keeping.TakeOpened();
         // A file opened: its game is played next, and shown left when its
         // keys end it, as the replay tool does.
         std::vector<std::string> resume;
