@@ -118,8 +118,7 @@ int main() {
         Say(line);
     // Never destroyed: the tab plays until the page goes.
     chess::GameRunner& runner = *new chess::GameRunner(screen, keeping_input);
-    runner.SetJournal(&journal, std::move(start.resume),
-                      [](const std::string& line) { Say(line); });
+    runner.SetJournal(&journal, std::move(start.resume), Say);
     if (!start.journalled) runner.keys().SetStore(nullptr);
     // Every key's words in the page's live region, for a screen reader.
     runner.SetSpeech(chess::web::SayInLiveRegion);
@@ -155,8 +154,7 @@ int main() {
         // keys end it, as the replay tool does.
         std::vector<std::string> resume;
         const bool journalled = tab::NextJournal(journal, opened, resume, keeping_input);
-        runner.SetJournal(journalled ? &journal : nullptr, std::move(resume),
-                          [](const std::string& line) { Say(line); });
+        runner.SetJournal(journalled ? &journal : nullptr, std::move(resume), Say);
         runner.ShowResumedEnd(opened.has_value());
     }
 }
