@@ -16,6 +16,7 @@
 #include "journal/journal_reader.h"
 #include "journal/journal_texts.h"
 #include "journal/key_script.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/web/local_storage.h"
 #include "platform/web/spoken_text.h"
@@ -117,8 +118,7 @@ int main() {
         Say(line);
     // Never destroyed: the tab plays until the page goes.
     chess::GameRunner& runner = *new chess::GameRunner(screen, keeping_input);
-    runner.SetJournal(&journal, std::move(start.resume),
-                      [](const std::string& line) { Say(line); });
+    runner.SetJournal(&journal, std::move(start.resume), Say);
     if (!start.journalled) runner.keys().SetStore(nullptr);
     // Every key's words in the page's live region, for a screen reader.
     runner.SetSpeech(chess::web::SayInLiveRegion);
@@ -141,18 +141,20 @@ int main() {
         if (shown) input.queue().AwaitFreshPress();
     });
     for (;;) {
-        std::optional<std::string> opened;
-        try {
-            runner.Play(chess::AtGameEnd::WaitAndStartAgain);
-        } catch (const chess::web::KeysOpened&) {
-            opened = keeping.TakeOpened();
-        }
+        // The game ends here only for a file opened on the page (mid-game
+        // Play returns; on the text screen of a game left the exit comes
+        // out of it).
+        chess::RunUntilExit(
+            [](void* played) {
+                static_cast<chess::GameRunner*>(played)->Play(chess::AtGameEnd::WaitAndStartAgain);
+            },
+            &runner);
+        const std::optional<std::string> opened = keeping.TakeOpened();
         // A file opened: its game is played next, and shown left when its
         // keys end it, as the replay tool does.
         std::vector<std::string> resume;
         const bool journalled = tab::NextJournal(journal, opened, resume, keeping_input);
-        runner.SetJournal(journalled ? &journal : nullptr, std::move(resume),
-                          [](const std::string& line) { Say(line); });
+        runner.SetJournal(journalled ? &journal : nullptr, std::move(resume), Say);
         runner.ShowResumedEnd(opened.has_value());
     }
 }

@@ -22,11 +22,9 @@ int main() {
     auto screen = std::make_unique<chess::Screen>();
     chess::ScriptedKeyboard keyboard;
     chess::Game game(*screen, keyboard);
-    try {
-        chess::MainLoop(game);
-    } catch (const chess::KeysExhausted&) {
-        // Waiting for the first key.
-    }
+    // The main loop's way to its first key wait.
+    chess::StartUp(game);
+    chess::RefreshBoard(game);
     const std::string png =
         chess::web::FirstPicturePng(screen->picture(), chess::web::NodeZlibCompress);
     const auto html = chess::web::FirstPictureHtml(

@@ -48,15 +48,15 @@ int GameRunner::Play(AtGameEnd at_end) {
         Game& game = *game_;
         narrating_.Start(keys_.resuming());
         ClosedIfUnwound closed{keys_, game};
-        try {
-            MainLoop(game);
-        } catch (const ProgramExit& exit) {
+        // The main loop never returns: only an exit ends it.
+        if (const std::optional<int> status = RunUntilExit(
+                [](void* loop_game) { MainLoop(*static_cast<Game*>(loop_game)); }, &game)) {
             closed.armed = false;
             const bool left = game.phase == Phase::Exited;
             const bool left_before = left && keys_.last_key_resumed() && !show_resumed_end_;
             if (!left || (at_end == AtGameEnd::Return && !left_before)) {
                 keys_.Close(game.phase);
-                return exit.status;
+                return *status;
             }
             keys_.StopResuming();
             keys_.Close(game.phase);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <set>
 #include <vector>
 
 #include "platform/keys.h"
@@ -61,12 +60,21 @@ std::string SquareText(const GameState& state, int row, int column) {
     return name + " " + PieceOn(state, row, column);
 }
 
-// The target squares on the board, by name, each once.
-std::set<std::string> TargetNames(const GameState& state) {
-    std::set<std::string> names;
+// The target squares on the board, by name in alphabetical order (column
+// by column, a to h, each from rank 1 up), each once.
+std::vector<std::string> TargetNames(const GameState& state) {
+    std::array<std::array<bool, 9>, 9> target{};
     for (int i = 1; i <= TargetSlots; ++i) {
         if (OnBoard(state.TargetRows[i], state.TargetCols[i])) {
-            names.insert(SquareName(state.TargetRows[i], state.TargetCols[i]));
+            target[static_cast<std::size_t>(state.TargetRows[i])]
+                  [static_cast<std::size_t>(state.TargetCols[i])] = true;
+        }
+    }
+    std::vector<std::string> names;
+    for (int column = 1; column <= 8; ++column) {
+        for (int row = 8; row >= 1; --row) {
+            if (target[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+                names.push_back(SquareName(row, column));
         }
     }
     return names;
@@ -95,7 +103,7 @@ std::string ToMove(const GameState& state) {
 
 std::string PickedUp(const GameState& after) {
     std::string text = PieceOn(after, after.FromRow, after.FromCol) + " picked up, ";
-    const std::set<std::string> targets = TargetNames(after);
+    const std::vector<std::string> targets = TargetNames(after);
     if (targets.empty()) return text + "no targets";
     text += "targets";
     for (const std::string& name : targets)
@@ -216,20 +224,16 @@ std::string SpeechForPosition(const GameState& state) {
     for (const int side : {WhiteCode, BlackCode}) {
         std::string pieces;
         for (const int kind : kOrder) {
-            std::vector<std::string> squares;
-            for (int row = 1; row <= 8; ++row) {
-                for (int column = 1; column <= 8; ++column) {
+            // In alphabetical order of the squares' names.
+            for (int column = 1; column <= 8; ++column) {
+                for (int row = 8; row >= 1; --row) {
                     if (HoldsPiece(state, row, column) &&
                         state.BoardMap.at(row, column, PlaneSide) == side &&
                         state.BoardMap.at(row, column, PlaneKind) == kind) {
-                        squares.push_back(SquareName(row, column));
+                        if (!pieces.empty()) pieces += ", ";
+                        pieces += KindName(kind) + " " + SquareName(row, column);
                     }
                 }
-            }
-            std::sort(squares.begin(), squares.end());
-            for (const std::string& square : squares) {
-                if (!pieces.empty()) pieces += ", ";
-                pieces += KindName(kind) + " " + square;
             }
         }
         text += SideName(side) + ": " + (pieces.empty() ? "none" : pieces) + "; ";

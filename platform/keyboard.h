@@ -3,6 +3,7 @@
 // cursor key, as a DOS keyboard gives it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/keys.h"
@@ -26,5 +27,10 @@ struct ProgramExit {
 
 // Ends the program with status 0 by unwinding to the entry point.
 [[noreturn]] void ExitProgram();
+
+// Runs body(data) until ExitProgram or a backend's ProgramExit ends it, and
+// returns that status; nothing when body returns. Anything else that body
+// throws goes on to the caller.
+std::optional<int> RunUntilExit(void (*body)(void*), void* data);
 
 }  // namespace chess

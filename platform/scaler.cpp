@@ -12,6 +12,14 @@ namespace chess {
 
 namespace {
 
+// The scratch rows below are kept for each thread that scales; the tab has
+// one thread, and a function-local static costs it less code.
+#if defined(__EMSCRIPTEN__)
+#define CHESS_SCALER_SCRATCH static
+#else
+#define CHESS_SCALER_SCRATCH thread_local
+#endif
+
 // Where one window pixel of an axis takes its colour from: picture pixel
 // first, blended with picture pixel first + 1 by weight/256 (0 when it
 // shows first alone).
@@ -146,6 +154,10 @@ void ScaleWhole(const Screen::Picture& picture, std::span<const std::uint32_t, 1
     const auto by = [&](auto across) {
         ScaleWholeBy(picture, palette, rect, row_at, left, right, top, bottom, across);
     };
+#if defined(__EMSCRIPTEN__)
+    // In the tab every byte is downloaded: one loop serves every scale.
+    return by(rect.w / Screen::kWidth);
+#else
     switch (rect.w / Screen::kWidth) {
         case 1:
             return by(std::integral_constant<int, 1>{});
@@ -158,6 +170,7 @@ void ScaleWhole(const Screen::Picture& picture, std::span<const std::uint32_t, 1
         default:
             return by(rect.w / Screen::kWidth);
     }
+#endif
 }
 
 }  // namespace
@@ -208,7 +221,7 @@ void ScalePictureArea(const Screen::Picture& picture, std::span<const std::uint3
     }
     // Scratch kept from call to call: a key's few small areas each cost no
     // allocation.
-    thread_local std::vector<Tap> columns;
+    CHESS_SCALER_SCRATCH std::vector<Tap> columns;
     columns.resize(static_cast<std::size_t>(span));
     bool columns_blend = false;
     for (int x = 0; x < span; ++x) {
@@ -223,7 +236,7 @@ void ScalePictureArea(const Screen::Picture& picture, std::span<const std::uint3
         int source = -1;
         std::vector<std::uint32_t> pixels;
     };
-    thread_local std::array<Line, 2> lines;
+    CHESS_SCALER_SCRATCH std::array<Line, 2> lines;
     for (Line& line : lines) {
         line.source = -1;
         line.pixels.resize(static_cast<std::size_t>(span));

@@ -25,22 +25,24 @@ void TypeAhead::TouchUp(std::int64_t finger, std::uint64_t now_ms) {
 
 void TypeAhead::Push(Input input) {
     ++counts_.came_in;
-    if (inputs_.size() < kBufferKeys) {
-        inputs_.push_back(std::move(input));
+    if (waiting_ < kBufferKeys) {
+        inputs_[(first_ + waiting_) % kBufferKeys] = std::move(input);
+        ++waiting_;
     } else {
         ++counts_.dropped;
     }
 }
 
 Input TypeAhead::TakeWaiting() {
-    Input input = std::move(inputs_.front());
-    inputs_.pop_front();
+    Input input = std::move(inputs_[first_]);
+    first_ = (first_ + 1) % kBufferKeys;
+    --waiting_;
     return input;
 }
 
 Input TypeAhead::Take(std::uint64_t now_ms) {
     if (const auto press = touch_.Take(now_ms)) Push(*press);
-    if (inputs_.empty()) return typematic_.Take(now_ms);
+    if (empty()) return typematic_.Take(now_ms);
     return TakeWaiting();
 }
 

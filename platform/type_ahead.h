@@ -6,9 +6,9 @@
 // milliseconds on the backend's steady clock.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -49,7 +49,7 @@ public:
 
     // What was made ahead goes, and the held key stops repeating.
     void DropWaiting() {
-        inputs_.clear();
+        waiting_ = 0;
         typematic_.Stop();
     }
 
@@ -67,7 +67,7 @@ public:
     void Push(Input input);
 
     // Whether keys or presses wait, and the first of them.
-    bool empty() const { return inputs_.empty(); }
+    bool empty() const { return waiting_ == 0; }
     Input TakeWaiting();
     // The first key or press waiting (after a long press that has become
     // due), else the repeat if one is due, else the empty key string.
@@ -79,7 +79,10 @@ public:
     Counts counts() const { return counts_; }
 
 private:
-    std::deque<Input> inputs_;
+    // A ring of the buffer's places: `waiting_` of them from `first_`.
+    std::array<Input, kBufferKeys> inputs_{};
+    std::size_t first_ = 0;
+    std::size_t waiting_ = 0;
     Typematic typematic_;
     TouchPresses touch_;
     Counts counts_;

@@ -3,7 +3,11 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "control/commands.h"
+#include "display/board.h"
 #include "platform/font8x14.h"
 #include "platform/screen.h"
 
@@ -156,6 +160,18 @@ TEST_F(PrintLineTest, TextPastTheLastColumnIsCutOffOnTheBottomRow) {
     ExpectCellUntouched(Screen::kTextRows, 1);  // nothing wrapped round
     ExpectCellUntouched(Screen::kTextRows - 1, 1);
     EXPECT_EQ(screen_.text_col(), 1);
+}
+
+// The tab holds only the font's first 128 glyphs: every text the game
+// prints must keep to them, or the tab would show a blank for the rest.
+TEST(Font8x14Test, EveryTextTheGamePrintsIsAscii) {
+    std::vector<std::string_view> texts{chess::kExitQuestion};
+    for (const chess::PanelLine& line : chess::kPanelLines)
+        texts.push_back(line.text);
+    for (const std::string_view text : texts) {
+        for (const char ch : text)
+            EXPECT_LT(static_cast<unsigned char>(ch), 0x80u) << text;
+    }
 }
 
 }  // namespace

@@ -43,6 +43,34 @@ TEST(TypeAheadTest, KeepsFifteenInTheirOrderAndCountsWhatItDrops) {
     EXPECT_EQ(inputs.back(), Input{std::string("l")});
 }
 
+// Taken from and filled again, over and over: always the first in, and
+// never more than 15 waiting; what is dropped goes for good.
+TEST(TypeAheadTest, KeepsTheOrderAsItIsTakenAndFilledAgain) {
+    TypeAhead type_ahead;
+    const auto key = [](int i) { return Input{std::string(1, static_cast<char>('A' + i % 26))}; };
+    int pushed = 0;
+    int taken = 0;
+    for (int round = 0; round < 5; ++round) {
+        while (pushed - taken < static_cast<int>(TypeAhead::kBufferKeys))
+            type_ahead.Push(key(pushed++));
+        type_ahead.Push(key(99));  // the buffer is full: dropped
+        for (int i = 0; i < 4 + round; ++i)
+            ASSERT_EQ(type_ahead.TakeWaiting(), key(taken++)) << "round " << round;
+    }
+    const std::vector<Input> rest = Drain(type_ahead, 0);
+    ASSERT_EQ(rest.size(), static_cast<std::size_t>(pushed - taken));
+    for (const Input& input : rest)
+        EXPECT_EQ(input, key(taken++));
+    EXPECT_EQ(type_ahead.counts().dropped, 5u);
+
+    type_ahead.Push(key(1));
+    type_ahead.Push(key(2));
+    type_ahead.DropWaiting();
+    EXPECT_TRUE(type_ahead.empty());
+    type_ahead.Push(key(3));
+    EXPECT_EQ(Drain(type_ahead, 0), std::vector<Input>{key(3)});
+}
+
 // What comes due first wakes the backend: the repeat of the held key or a
 // finger becoming a long press; keys waiting go before either.
 TEST(TypeAheadTest, TheRepeatAndTheLongPressComeDueAfterTheKeysWaiting) {

@@ -74,7 +74,10 @@ async function launch() {
   // One warm-up load of each, then turns, so a slow moment hits both alike.
   for (let i = -1; i < loads; i += 1) {
     for (const which of ['tab', 'blank']) {
-      const page = await browser.newPage();
+      // The blank page in a browser context of its own: in the tab's, the
+      // tab's service worker answers every page of the site with the tab.
+      const page = which === 'tab' ? await browser.newPage()
+        : await (await browser.createBrowserContext()).newPage();
       await page.goto(base + (which === 'tab' ? 'index.html' : 'blank.html'));
       const handle = await page.waitForFunction(firstFrame[which]);
       const value = await handle.jsonValue();
@@ -90,7 +93,7 @@ async function launch() {
       } else if (i >= 0) {
         times.blank.push(value);
       }
-      await page.close();
+      await (which === 'tab' ? page.close() : page.browserContext().close());
     }
   }
   const tab = median(times.tab);
@@ -125,7 +128,7 @@ async function launch() {
     await page.evaluate(() => window.chessPage.settled());
   }
   const keyTimes = await page.evaluate(() => window.keyTimes);
-  const blankPage = await browser.newPage();
+  const blankPage = await (await browser.createBrowserContext()).newPage();
   await blankPage.goto(base + 'blank.html');
   await blankPage.evaluate(() => {
     window.keyTimes = [];
@@ -143,10 +146,9 @@ async function launch() {
   // --- key to shown canvas on a phone ---------------------------------------
   // A 390x844 screen at three device pixels a CSS pixel, the board-first
   // look: from the key to the last part of the shown canvas painted.
-  // The tab above holds the game (its Web Lock): closed, so that this one
-  // plays instead of showing the game read-only.
-  await page.close();
-  const phone = await browser.newPage();
+  // In a context of its own: where the tab above still holds the journal's
+  // lock, this one would only show the game and take no key.
+  const phone = await (await browser.createBrowserContext()).newPage();
   await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await phone.goto(base + 'index.html');
   await phone.waitForFunction(() => window.chessPage && window.chessPage.frames > 0);

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/keyboard.h"
+
 namespace {
 
 chess::web::TabKeeping* g_keeping = nullptr;
@@ -83,10 +85,10 @@ std::optional<std::string> TabKeeping::TakeOpened() {
 }
 
 Input KeepingInput::PollInput() {
-    if (keeping_.opened()) throw KeysOpened{};
+    if (keeping_.opened()) ExitProgram();
     if (next_ < script_.size()) return std::move(script_[next_++]);
     Input input = input_.PollInput();
-    if (keeping_.opened()) throw KeysOpened{};
+    if (keeping_.opened()) ExitProgram();
     if (!IsNothing(input)) keeping_.ClearNote();
     if (read_only_ || keeping_.lock_lost()) return std::string();
     return input;

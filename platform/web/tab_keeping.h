@@ -19,9 +19,6 @@ namespace chess::web {
 // holds it for as long as it is open, unless another tab takes it over.
 bool HoldJournalLock();
 
-// Thrown out of the game's poll once a keys file has been opened on the page.
-struct KeysOpened {};
-
 class TabKeeping {
 public:
     // Why an opened file's text cannot be played, or nothing.
@@ -62,8 +59,9 @@ private:
 };
 
 // The game's input in a tab: a file opened on the page ends the game being
-// played (KeysOpened), and while `read_only` what the player does goes
-// nowhere (as once the journal's lock is lost).
+// played (by ExitProgram, at the poll, whatever the game waits for), and
+// while `read_only` what the player does goes nowhere (as once the
+// journal's lock is lost).
 class KeepingInput final : public InputSource {
 public:
     KeepingInput(InputSource& input, TabKeeping& keeping) : input_(input), keeping_(keeping) {}

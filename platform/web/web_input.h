@@ -6,7 +6,6 @@
 // key costs no CPU.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/pointer.h"
@@ -22,7 +21,8 @@ void SayInConsole(const std::string& line);
 
 class WebInput final : public InputSource {
 public:
-    using StatusText = std::function<std::string()>;
+    // The status line's text now.
+    using StatusText = std::string (*)();
 
     // Takes the page's events from here on: one input in the tab.
     WebInput();
@@ -60,7 +60,7 @@ private:
     // size build, whose memset goes byte by byte.
     Screen::Picture text_picture_;
     const Screen* screen_ = nullptr;
-    StatusText status_;
+    StatusText status_ = nullptr;
     std::string shown_status_;
 };
 

@@ -365,6 +365,31 @@ async function openKeys(browser, url) {
     await page.browserContext().close();
   }
 
+  // Opened on the text screen of a game left, after games one after
+  // another: each left and the next started as the first, then the file's
+  // game, going on from it.
+  {
+    const name = 'Open keys on the text screen of a game left';
+    const page = await openTab(browser, url);
+    for (let game = 1; game <= 3; ++game) {
+      await type(page, ['Down', 'Esc', 'Esc']);
+      await expectStatus(page, `${name}: game ${game} left`, 'game over: press any key for a new game');
+      if (game === 3) break;
+      await type(page, ['Space']);
+      await expectReplayPicture(page, `${name}: game ${game + 1}`, []);
+    }
+    await (await page.$('#open')).uploadFile(file);
+    await page.waitForFunction((text) => localStorage.getItem('chessboard.journal') === text, {}, keys);
+    await settled(page);
+    await expectPicture(page, `${name}: the file's picture`, picture);
+    await type(page, ['Up']);
+    const stored = await storedJournal(page);
+    if (stored !== `${keys}Up\n`) fail(name, `journal ${JSON.stringify(stored)}`);
+    await expectReplayPicture(page, `${name}: the file's game goes on`, [...keys.trim().split(' '), 'Up']);
+    await expectNoErrors(page, name);
+    await page.browserContext().close();
+  }
+
   // A file with presses: played as the replay tool plays it, into a
   // journal of the keys the presses are, which a reload resumes.
   {
