@@ -60,8 +60,15 @@ void Screen::DrawColumn(int x, int top, int bottom, std::uint8_t c) {
         }
         const bool whole = y == first && end == last;
         unsigned changed = 0;
-        for (std::uint8_t* pixel = picture_.data() + y * kWidth + x; y <= end;
-             ++y, pixel += kWidth) {
+        std::uint8_t* pixel = picture_.data() + y * kWidth + x;
+        if (known != kMixed) {
+            // All of another colour: every pixel changes, none is looked at
+            // (a board drawn on a cleared screen).
+            changed = ((2u << (end - y)) - 1) << (y - first);
+            for (; y <= end; ++y, pixel += kWidth)
+                *pixel = c;
+        }
+        for (; y <= end; ++y, pixel += kWidth) {
             changed |= *pixel != c ? 1u << (y - first) : 0u;
             *pixel = c;
         }
@@ -92,7 +99,17 @@ std::pair<int, int> Screen::PaintRow(int y, int left, int right, std::uint8_t c)
     const int band = y / kBandRows;
     BandChanges& changes = changes_.band[static_cast<std::size_t>(band)];
     const auto bit = static_cast<std::uint8_t>(1u << (y % kBandRows));
-    for (int x = left; x <= right; ++x) {
+    int x = left;
+    for (; x + 7 <= right; x += 8) {
+        // Eight at a time: a byte 1 for each pixel of another colour.
+        const std::uint64_t differ = Word(row + x) ^ all_c;
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+        const std::uint64_t ones = ((differ | ((differ & kLow7) + kLow7)) & ~kLow7) >> 7;
+        const std::uint64_t rows = Word(changes.rows.data() + x) | ones * bit;
+        std::memcpy(changes.rows.data() + x, &rows, sizeof(rows));
+        std::memcpy(row + x, &all_c, sizeof(all_c));
+    }
+    for (; x <= right; ++x) {
         changes.rows[static_cast<std::size_t>(x)] |= row[x] != c ? bit : 0;
         row[x] = c;
     }
