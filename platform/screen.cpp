@@ -74,10 +74,11 @@ void Screen::DrawColumn(int x, int top, int bottom, std::uint8_t c) {
             changed = ((2u << (end - y)) - 1) << (y - first);
             for (; y <= end; ++y, pixel += kWidth)
                 *pixel = c;
-        }
-        for (; y <= end; ++y, pixel += kWidth) {
-            changed |= *pixel != c ? 1u << (y - first) : 0u;
-            *pixel = c;
+        } else {
+            for (; y <= end; ++y, pixel += kWidth) {
+                changed |= *pixel != c ? 1u << (y - first) : 0u;
+                *pixel = c;
+            }
         }
         if (changed != 0) Changed(x, band, static_cast<std::uint8_t>(changed));
         // Once all of it is c (the whole band drawn, or an outline's end row

@@ -28,12 +28,13 @@ public:
     using TextCells = std::array<char, kTextRows * kTextCols>;
 
     // Which pixels changed since the changes were last forgotten (a window
-    // forgets them once it showed them), a bit for each, in bands of
-    // kBandRows rows (the last one short): in band y / kBandRows, bit
-    // y % kBandRows of byte x of rows; bit x % 64 of word x / 64 of columns
-    // is set for each column with one (and for some between two of a
-    // horizontal line), and bit b of bands for each band with any. A pixel
-    // painted in the colour it had is no change.
+    // forgets them once it showed them): a bit for each, in bands of
+    // kBandRows rows (the last one short). Pixel (x, y) is bit y % kBandRows
+    // of byte x of rows in band y / kBandRows; bit x % 64 of word x / 64 of
+    // the band's columns is set for each column with a bit (and may be for
+    // one between two changed pixels of a horizontal line), and bit b of
+    // bands for each band with any. A pixel painted in the colour it had is
+    // no change.
     static constexpr int kBandRows = 8;
     static constexpr int kBands = (kHeight + kBandRows - 1) / kBandRows;
     struct BandChanges {

@@ -257,6 +257,12 @@ TEST(ChangedAreasTest, ChangesBecomeAFewRectangles) {
               (std::vector<Rect>{
                   {160, 120, 1, 40}, {161, 120, 79, 1}, {240, 120, 1, 40}, {160, 160, 81, 1}}));
 
+    // A line over one of its own colour changes only its two ends.
+    screen.DrawLine(300, 200, 340, 200, 4);
+    Take(screen);
+    screen.DrawLine(290, 200, 350, 200, 4);
+    EXPECT_EQ(Take(screen), (std::vector<Rect>{{290, 200, 10, 1}, {341, 200, 10, 1}}));
+
     // Pixels scattered over more rectangles than allowed: each run of bands
     // with changes as one rectangle around them; with more runs than that,
     // the rectangle around all.
