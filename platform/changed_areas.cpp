@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace chess {
 
@@ -19,6 +20,13 @@ int NextColumn(const Columns& columns, int x, bool changed) {
         if (bits != 0) return static_cast<int>(word) * 64 + std::countr_zero(bits);
     }
     return Screen::kWidth;
+}
+
+// Eight bytes from p, as one word.
+std::uint64_t Word(const std::uint8_t* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof(word));
+    return word;
 }
 
 // The rectangle around a and b.
@@ -62,37 +70,51 @@ std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_a
     // right.
     std::vector<std::size_t> open;
     std::vector<std::size_t> next_open;
-    for (int band = 0; band < Screen::kBands; ++band) {
-        const Screen::BandChanges& changed = changes[static_cast<std::size_t>(band)];
+    // Room for a few of each at once, rather than a few allocations each.
+    for (auto* v : {&open, &next_open})
+        v->reserve(32);
+    areas.reserve(32);
+    for (std::uint64_t left = changes.bands; left != 0; left &= left - 1) {
+        const int band = std::countr_zero(left);
+        // Only areas of the band right above grow.
+        if (band == 0 || (changes.bands >> (band - 1) & 1) == 0) open.clear();
         next_open.clear();
-        if (changed.rows == 0) {
-            open.clear();
-            continue;
-        }
+        const Screen::BandChanges& changed = changes.band[static_cast<std::size_t>(band)];
         const int band_top = band * Screen::kBandRows;
-        const int top = band_top + std::countr_zero(changed.rows);
-        const int bottom = band_top + 8 - std::countl_zero(changed.rows);
-        const bool reaches_down = bottom == band_top + Screen::kBandRows;
+        const int band_bottom = std::min(band_top + Screen::kBandRows, Screen::kHeight);
         std::size_t above = 0;
         Rect& around = bands[static_cast<std::size_t>(band)];
         for (int x = NextColumn(changed.columns, 0, true); x < Screen::kWidth;) {
             const int end = NextColumn(changed.columns, x, false);
-            const Rect area{x, top, end - x, bottom - top};
-            x = NextColumn(changed.columns, end, true);
-            around = around.w == 0 ? area : Around(around, area);
-            while (above < open.size() && areas[open[above]].x < area.x)
-                ++above;
-            if (above < open.size()) {
-                Rect& grown = areas[open[above]];
-                if (grown.x == area.x && grown.w == area.w && grown.y + grown.h == top) {
-                    grown.h += area.h;
-                    if (reaches_down) next_open.push_back(open[above]);
+            // Side by side columns changed in the same rows are one area.
+            for (int from = x, to = x; from < end; from = to) {
+                const std::uint8_t rows = changed.rows[static_cast<std::size_t>(from)];
+                // Eight columns at a time along a horizontal line.
+                const std::uint64_t all = 0x0101010101010101u * rows;
+                while (to + 8 <= end && Word(changed.rows.data() + to) == all)
+                    to += 8;
+                while (to < end && changed.rows[static_cast<std::size_t>(to)] == rows)
+                    ++to;
+                if (rows == 0) continue;
+                const int top = band_top + std::countr_zero(rows);
+                const Rect area{from, top, to - from, band_top + 8 - std::countl_zero(rows) - top};
+                around = around.w == 0 ? area : Around(around, area);
+                const bool reaches_down = area.y + area.h == band_bottom;
+                while (above < open.size() && areas[open[above]].x < area.x)
                     ++above;
-                    continue;
+                if (above < open.size()) {
+                    Rect& grown = areas[open[above]];
+                    if (grown.x == area.x && grown.w == area.w && grown.y + grown.h == top) {
+                        grown.h += area.h;
+                        if (reaches_down) next_open.push_back(open[above]);
+                        ++above;
+                        continue;
+                    }
                 }
+                areas.push_back(area);
+                if (reaches_down) next_open.push_back(areas.size() - 1);
             }
-            areas.push_back(area);
-            if (reaches_down) next_open.push_back(areas.size() - 1);
+            x = NextColumn(changed.columns, end, true);
         }
         open.swap(next_open);
     }

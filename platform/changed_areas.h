@@ -12,10 +12,11 @@
 namespace chess {
 
 // The changed pixels of the picture as a few rectangles in picture
-// coordinates: in each band of rows, each run of side by side changed
-// columns is one, over the band's changed rows; one over the same columns
-// as one of the band above that reaches down to it grows that one (a
-// cursor box's side is one rectangle a pixel wide). With more than
+// coordinates: in each band of rows, each run of side by side columns
+// changed in the same rows is one, from the first of those rows to the
+// last; one over the same columns as one of the band above that reaches
+// down to it grows that one (a cursor box's side is one rectangle a pixel
+// wide, its top and bottom rows one a pixel high). With more than
 // max_areas of those, each run of bands with changes is one rectangle
 // around them; with more runs than that, the one rectangle around all.
 std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_areas = 16);

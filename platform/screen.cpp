@@ -9,21 +9,6 @@
 
 namespace chess {
 
-namespace {
-
-std::uint8_t ColourIndex(int colour) {
-    return static_cast<std::uint8_t>(colour & 0x0F);
-}
-
-// Eight bytes of the picture from p, as one word.
-std::uint64_t Word(const std::uint8_t* p) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof(word));
-    return word;
-}
-
-}  // namespace
-
 Screen::Screen() {
     text_.fill(' ');
 }
@@ -38,27 +23,27 @@ void Screen::ClearScreen() {
     // Each mode has its own memory: clearing the text screen leaves the
     // last graphics picture as it was.
     if (mode_ == ScreenMode::GraphicsMode) {
-        // Eight pixels at a time, the few that are not 0 one by one.
-        for (int y = 0; y < kHeight; ++y) {
-            std::uint8_t* row = picture_.data() + y * kWidth;
-            for (int x = 0; x < kWidth; x += 8) {
-                if (Word(row + x) == 0) continue;
-                std::uint64_t columns = 0;
-                for (int i = 0; i < 8; ++i) {
-                    if (row[x + i] != 0) columns |= std::uint64_t{1} << i;
-                }
-                std::memset(row + x, 0, 8);
-                BandChanges& changes = changes_[static_cast<std::size_t>(y / kBandRows)];
-                changes.columns[static_cast<std::size_t>(x / 64)] |= columns << (x % 64);
-                changes.rows |= static_cast<std::uint8_t>(1u << (y % kBandRows));
-            }
-        }
+        for (int y = 0; y < kHeight; ++y)
+            PaintRow(y, 0, kWidth - 1, 0);
         colours_.fill(0);
     } else {
         text_.fill(' ');
     }
     text_row_ = 1;
     text_col_ = 1;
+}
+
+void Screen::ForgetChanges() {
+    for (std::uint64_t bands = changes_.bands; bands != 0; bands &= bands - 1) {
+        BandChanges& band = changes_.band[static_cast<std::size_t>(std::countr_zero(bands))];
+        // Only the bytes of the columns a word of columns says changed.
+        for (std::size_t word = 0; word < band.columns.size(); ++word) {
+            if (band.columns[word] == 0) continue;
+            band.columns[word] = 0;
+            std::memset(band.rows.data() + word * 64, 0, 64);
+        }
+    }
+    changes_.bands = 0;
 }
 
 void Screen::Put(int x, int y, std::uint8_t colour) {
@@ -69,20 +54,7 @@ void Screen::Put(int x, int y, std::uint8_t colour) {
     Changed(x, y / kBandRows, static_cast<std::uint8_t>(1u << (y % kBandRows)));
 }
 
-// (Both inlined into DrawLine: the game draws some 260 lines a key.)
-[[gnu::always_inline]] inline void Screen::DrawColumn(int x, int top, int bottom, std::uint8_t c) {
-    // A line over bands all of its own colour (an outline drawn again)
-    // changes nothing: up to eight of them looked at in one word.
-    const int first_band = top / kBandRows;
-    const int bands = bottom / kBandRows - first_band + 1;
-    const std::uint8_t* colours = colours_.data() + x * kBands + first_band;
-    if (bands <= 8) {
-        const std::uint64_t ones =
-            bands == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bands)) - 1;
-        const std::uint64_t first_bytes =
-            std::endian::native == std::endian::little ? ones : ones << (64 - 8 * bands);
-        if (((Word(colours) ^ (0x0101010101010101u * c)) & first_bytes) == 0) return;
-    }
+void Screen::DrawColumn(int x, int top, int bottom, std::uint8_t c) {
     for (int y = top; y <= bottom;) {
         const int band = y / kBandRows;
         std::uint8_t& known = colours_[static_cast<std::size_t>(x * kBands + band)];
@@ -93,23 +65,20 @@ void Screen::Put(int x, int y, std::uint8_t colour) {
             y = end + 1;
             continue;
         }
-        std::uint8_t* pixel = picture_.data() + y * kWidth + x;
         const bool whole = y == first && end == last;
+        unsigned changed = 0;
+        std::uint8_t* pixel = picture_.data() + y * kWidth + x;
         if (known != kMixed) {
             // All of another colour: every pixel changes, none is looked at
             // (a board drawn on a cleared screen).
-            const unsigned rows = ((2u << (end - y)) - 1) << (y - first);
+            changed = ((2u << (end - y)) - 1) << (y - first);
             for (; y <= end; ++y, pixel += kWidth)
                 *pixel = c;
-            Changed(x, band, static_cast<std::uint8_t>(rows));
-            known = whole ? c : kMixed;
-            continue;
-        }
-        unsigned changed = 0;
-        for (; y <= end; ++y, pixel += kWidth) {
-            if (*pixel == c) continue;
-            *pixel = c;
-            changed |= 1u << (y - first);
+        } else {
+            for (; y <= end; ++y, pixel += kWidth) {
+                changed |= *pixel != c ? 1u << (y - first) : 0u;
+                *pixel = c;
+            }
         }
         if (changed != 0) Changed(x, band, static_cast<std::uint8_t>(changed));
         // Once all of it is c (the whole band drawn, or an outline's end row
@@ -121,34 +90,55 @@ void Screen::Put(int x, int y, std::uint8_t colour) {
     }
 }
 
-[[gnu::always_inline]] inline void Screen::DrawRow(int y, int left, int right, std::uint8_t c) {
+std::pair<int, int> Screen::PaintRow(int y, int left, int right, std::uint8_t c) {
     // Only the part between the first and the last pixel of another colour
-    // changes; the game's outlines drawn again are looked at eight pixels at
-    // a time.
+    // is looked at, found eight pixels at a time.
     std::uint8_t* row = picture_.data() + y * kWidth;
     const std::uint64_t all_c = 0x0101010101010101u * c;
-    int from = left;
-    while (from + 7 <= right && Word(row + from) == all_c)
-        from += 8;
-    // The last eight, which may overlap those looked at.
-    if (right - left >= 7 && Word(row + right - 7) == all_c && from > right - 7) return;
-    while (from <= right && row[from] == c)
-        ++from;
-    if (from > right) return;
-    int to = right;
-    while (to - 7 > from && Word(row + to - 7) == all_c)
-        to -= 8;
-    while (row[to] == c)
-        --to;
-    std::memset(row + from, c, static_cast<std::size_t>(to - from + 1));
+    while (left + 7 <= right && Word(row + left) == all_c)
+        left += 8;
+    while (left <= right && row[left] == c)
+        ++left;
+    while (right - 7 >= left && Word(row + right - 7) == all_c)
+        right -= 8;
+    while (right >= left && row[right] == c)
+        --right;
+    if (left > right) return {left, right};
     const int band = y / kBandRows;
-    for (int x = from; x <= to; ++x) {
-        colours_[static_cast<std::size_t>(x * kBands + band)] = kMixed;
-        Changed(x, band, static_cast<std::uint8_t>(1u << (y % kBandRows)));
+    BandChanges& changes = changes_.band[static_cast<std::size_t>(band)];
+    const auto bit = static_cast<std::uint8_t>(1u << (y % kBandRows));
+    int x = left;
+    for (; x + 7 <= right; x += 8) {
+        // Eight at a time: a byte 1 for each pixel of another colour.
+        const std::uint64_t differ = Word(row + x) ^ all_c;
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+        const std::uint64_t ones = ((differ | ((differ & kLow7) + kLow7)) & ~kLow7) >> 7;
+        const std::uint64_t rows = Word(changes.rows.data() + x) | ones * bit;
+        std::memcpy(changes.rows.data() + x, &rows, sizeof(rows));
+        std::memcpy(row + x, &all_c, sizeof(all_c));
     }
+    for (; x <= right; ++x) {
+        changes.rows[static_cast<std::size_t>(x)] |= row[x] != c ? bit : 0;
+        row[x] = c;
+    }
+    // The columns in one mask a word.
+    for (int word = left / 64; word <= right / 64; ++word) {
+        const int from = std::max(left - word * 64, 0);
+        const int to = std::min(right - word * 64, 63);
+        changes.columns[static_cast<std::size_t>(word)] |= (~std::uint64_t{0} >> (63 - to + from))
+                                                           << from;
+    }
+    changes_.bands |= std::uint64_t{1} << band;
+    return {left, right};
 }
 
-void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour) {
+void Screen::DrawRow(int y, int left, int right, std::uint8_t c) {
+    const auto [from, to] = PaintRow(y, left, right, c);
+    for (int x = from; x <= to; ++x)
+        colours_[static_cast<std::size_t>(x * kBands + y / kBandRows)] = kMixed;
+}
+
+void Screen::DrawAnyLine(int x1, int y1, int x2, int y2, int colour) {
     if (mode_ != ScreenMode::GraphicsMode) return;
     const std::uint8_t c = ColourIndex(colour);
     if (x1 == x2) {

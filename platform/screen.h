@@ -4,9 +4,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace chess {
 
@@ -25,17 +28,24 @@ public:
     using TextCells = std::array<char, kTextRows * kTextCols>;
 
     // Which pixels changed since the changes were last forgotten (a window
-    // forgets them once it showed them): for each band of kBandRows rows
-    // (the last one short), one bit for each column with a pixel in the
-    // band painted in a new colour (bit x % 64 of word x / 64), and one for
-    // each row of the band with one (bit y % kBandRows).
+    // forgets them once it showed them): a bit for each, in bands of
+    // kBandRows rows (the last one short). Pixel (x, y) is bit y % kBandRows
+    // of byte x of rows in band y / kBandRows; bit x % 64 of word x / 64 of
+    // the band's columns is set for each column with a bit (and may be for
+    // one between two changed pixels of a horizontal line), and bit b of
+    // bands for each band with any. A pixel painted in the colour it had is
+    // no change.
     static constexpr int kBandRows = 8;
     static constexpr int kBands = (kHeight + kBandRows - 1) / kBandRows;
     struct BandChanges {
         std::array<std::uint64_t, kWidth / 64> columns{};
-        std::uint8_t rows = 0;
+        std::array<std::uint8_t, kWidth> rows{};
     };
-    using Changes = std::array<BandChanges, kBands>;
+    struct Changes {
+        std::uint64_t bands = 0;
+        std::array<BandChanges, kBands> band{};
+    };
+    static_assert(kBands <= 64);
 
     // The program starts on the text screen, as DOS leaves it.
     Screen();
@@ -48,7 +58,33 @@ public:
     void ClearScreen();
     // Solid line, both end points included. Points off the picture are
     // clipped.
-    void DrawLine(int x1, int y1, int x2, int y2, int colour);
+    void DrawLine(int x1, int y1, int x2, int y2, int colour) {
+        // The game draws every square's outline again at each key, mostly
+        // over itself: such a line is seen to change nothing here, inlined
+        // where its ends are known, without a call. A vertical line looks at
+        // the one colours of its column's bands (up to eight in one word), a
+        // horizontal one at its pixels eight at a time.
+        if (mode_ == ScreenMode::GraphicsMode && x1 >= 0 && x1 <= x2 && x2 < kWidth && y1 >= 0 &&
+            y1 <= y2 && y2 < kHeight) {
+            const std::uint64_t all = 0x0101010101010101u * ColourIndex(colour);
+            const int bands = y2 / kBandRows - y1 / kBandRows + 1;
+            if (x1 == x2 && bands <= 8) {
+                const std::uint64_t ones =
+                    bands == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bands)) - 1;
+                const std::uint64_t first_bytes =
+                    std::endian::native == std::endian::little ? ones : ones << (64 - 8 * bands);
+                const std::uint8_t* colours = colours_.data() + x1 * kBands + y1 / kBandRows;
+                if (((Word(colours) ^ all) & first_bytes) == 0) return;
+            } else if (y1 == y2 && x2 - x1 >= 7) {
+                const std::uint8_t* row = picture_.data() + y1 * kWidth;
+                std::uint64_t differ = Word(row + x2 - 7) ^ all;
+                for (int x = x1; x < x2 - 7; x += 8)
+                    differ |= Word(row + x) ^ all;
+                if (differ == 0) return;
+            }
+        }
+        DrawAnyLine(x1, y1, x2, y2, colour);
+    }
     void SetPixel(int x, int y, int colour);
     // SetPixel(x + i, y, colour) for each i whose cells[i] is not 0: a row
     // of a piece's picture.
@@ -70,11 +106,22 @@ public:
     int text_row() const { return text_row_; }
     int text_col() const { return text_col_; }
     const Changes& changes() const { return changes_; }
-    void ForgetChanges() { changes_ = {}; }
+    void ForgetChanges();
 
 private:
+    static std::uint8_t ColourIndex(int colour) { return static_cast<std::uint8_t>(colour & 0x0F); }
+    // Eight bytes from p, as one word.
+    static std::uint64_t Word(const std::uint8_t* p) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof(word));
+        return word;
+    }
+    void DrawAnyLine(int x1, int y1, int x2, int y2, int colour);
     void DrawColumn(int x, int top, int bottom, std::uint8_t colour);
     void DrawRow(int y, int left, int right, std::uint8_t colour);
+    // Row y from left to right in colour; the first and the last pixel
+    // that changed (none when first > last).
+    std::pair<int, int> PaintRow(int y, int left, int right, std::uint8_t colour);
     void Plot(int x, int y, std::uint8_t colour) {
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) Put(x, y, colour);
     }
@@ -82,9 +129,10 @@ private:
     // Pixels of column x, in the rows of its band the bits of rows say,
     // changed.
     void Changed(int x, int band, std::uint8_t rows) {
-        BandChanges& changes = changes_[static_cast<std::size_t>(band)];
+        BandChanges& changes = changes_.band[static_cast<std::size_t>(band)];
+        changes.rows[static_cast<std::size_t>(x)] |= rows;
         changes.columns[static_cast<std::size_t>(x / 64)] |= std::uint64_t{1} << (x % 64);
-        changes.rows |= rows;
+        changes_.bands |= std::uint64_t{1} << band;
     }
 
     ScreenMode mode_ = ScreenMode::TextMode;

@@ -31,8 +31,8 @@ bool Differs(const Screen::Picture& before, const Screen::Picture& after, int x,
 
 // What is wrong with areas found for the change from before to after:
 // changed pixels no area holds, and areas drawn again in part for nothing
-// (off the picture, a leftmost or rightmost column without a changed pixel
-// in it, or a top or bottom row with none in its band of rows).
+// (off the picture, or a leftmost or rightmost column, a top or bottom row
+// without a changed pixel in it).
 struct Faults {
     int missed = 0;
     int loose = 0;
@@ -69,13 +69,8 @@ Faults Check(const std::vector<Rect>& areas, const Screen::Picture& before,
         };
         const int right = a.x + a.w;
         const int bottom = a.y + a.h;
-        const int first_band_end =
-            std::min((a.y / Screen::kBandRows + 1) * Screen::kBandRows, bottom);
-        const int last_band_top =
-            std::max((bottom - 1) / Screen::kBandRows * Screen::kBandRows, a.y);
         if (!changed(a.x, a.x + 1, a.y, bottom) || !changed(right - 1, right, a.y, bottom) ||
-            !changed(a.x, right, a.y, first_band_end) ||
-            !changed(a.x, right, last_band_top, bottom)) {
+            !changed(a.x, right, a.y, a.y + 1) || !changed(a.x, right, bottom - 1, bottom)) {
             ++faults.loose;
         }
     }
@@ -236,15 +231,16 @@ TEST(ChangedAreasTest, ChangesBecomeAFewRectangles) {
     screen.SetScreenMode(ScreenMode::GraphicsMode);
     screen.ForgetChanges();
 
-    // A box's outline: its two sides to the pixel, its top and bottom rows,
-    // the top one in a band (rows 120 to 127) with the sides' ends.
+    // A box's outline, to the pixel: its two sides, and its top and bottom
+    // rows (the top one between the sides' top ends, in the same band of
+    // rows as they are).
     screen.DrawLine(160, 120, 200, 120, 15);
     screen.DrawLine(160, 160, 200, 160, 15);
     screen.DrawLine(160, 120, 160, 160, 15);
     screen.DrawLine(200, 120, 200, 160, 15);
     EXPECT_EQ(Take(screen),
               (std::vector<Rect>{
-                  {160, 120, 41, 8}, {160, 128, 1, 32}, {200, 128, 1, 32}, {160, 160, 41, 1}}));
+                  {160, 120, 1, 40}, {161, 120, 39, 1}, {200, 120, 1, 40}, {160, 160, 41, 1}}));
 
     // The box moved one square right: its old left side and its top and
     // bottom rows go, its new right side comes. The side between the two
@@ -259,7 +255,13 @@ TEST(ChangedAreasTest, ChangesBecomeAFewRectangles) {
     screen.DrawLine(240, 120, 240, 160, 15);
     EXPECT_EQ(Take(screen),
               (std::vector<Rect>{
-                  {160, 120, 81, 8}, {160, 128, 1, 32}, {240, 128, 1, 32}, {160, 160, 81, 1}}));
+                  {160, 120, 1, 40}, {161, 120, 79, 1}, {240, 120, 1, 40}, {160, 160, 81, 1}}));
+
+    // A line over one of its own colour changes only its two ends.
+    screen.DrawLine(300, 200, 340, 200, 4);
+    Take(screen);
+    screen.DrawLine(290, 200, 350, 200, 4);
+    EXPECT_EQ(Take(screen), (std::vector<Rect>{{290, 200, 10, 1}, {341, 200, 10, 1}}));
 
     // Pixels scattered over more rectangles than allowed: each run of bands
     // with changes as one rectangle around them; with more runs than that,

@@ -134,6 +134,7 @@ void GameWindow::PresentChanges(const Screen::Picture& picture, const Screen::Ch
         return;
     }
     std::vector<Rect> scaled;
+    scaled.reserve(areas.size());
     for (const Rect& area : areas) {
         const Rect window_area = WindowArea(area, rect);
         if (window_area.w <= 0 || window_area.h <= 0) continue;
