@@ -4,9 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace chess {
 
@@ -29,6 +29,21 @@ struct Tap {
 };
 
 constexpr int kFullWeight = 256;
+
+// Room for n values, kept from call to call and grown when a call needs
+// more: a key's few small areas each cost no allocation.
+template <typename T>
+struct Scratch {
+    std::unique_ptr<T[]> values;
+    std::size_t room = 0;
+    T* For(std::size_t n) {
+        if (n > room) {
+            values.reset(new T[n]);
+            room = n;
+        }
+        return values.get();
+    }
+};
 
 // Window pixel dest of dest_len along an axis of src_len picture pixels.
 Tap TapFor(int dest, int dest_len, int src_len) {
@@ -219,14 +234,13 @@ void ScalePictureArea(const Screen::Picture& picture, std::span<const std::uint3
         ScaleWhole(picture, palette, rect, row_at, left, right, top, bottom);
         return;
     }
-    // Scratch kept from call to call: a key's few small areas each cost no
-    // allocation.
-    CHESS_SCALER_SCRATCH std::vector<Tap> columns;
-    columns.resize(static_cast<std::size_t>(span));
+    const auto pixels_across = static_cast<std::size_t>(span);
+    CHESS_SCALER_SCRATCH Scratch<Tap> column_scratch;
+    Tap* const columns = column_scratch.For(pixels_across);
     bool columns_blend = false;
     for (int x = 0; x < span; ++x) {
         const Tap tap = TapFor(x + left - rect.x, rect.w, Screen::kWidth);
-        columns[static_cast<std::size_t>(x)] = tap;
+        columns[x] = tap;
         columns_blend = columns_blend || tap.weight != 0;
     }
 
@@ -234,25 +248,25 @@ void ScalePictureArea(const Screen::Picture& picture, std::span<const std::uint3
     // straddles two picture rows blends both.
     struct Line {
         int source = -1;
-        std::vector<std::uint32_t> pixels;
+        Scratch<std::uint32_t> pixels;
     };
     CHESS_SCALER_SCRATCH std::array<Line, 2> lines;
     for (Line& line : lines) {
         line.source = -1;
-        line.pixels.resize(static_cast<std::size_t>(span));
+        line.pixels.For(pixels_across);
     }
     int newest = 0;
     const auto line_of = [&](int source) -> const std::uint32_t* {
         for (const Line& line : lines) {
-            if (line.source == source) return line.pixels.data();
+            if (line.source == source) return line.pixels.values.get();
         }
         newest ^= 1;
         Line& line = lines[static_cast<std::size_t>(newest)];
         line.source = source;
         const std::uint8_t* from = picture.data() + source * Screen::kWidth;
-        std::uint32_t* to = line.pixels.data();
+        std::uint32_t* to = line.pixels.values.get();
         if (columns_blend) {
-            for (std::size_t x = 0; x < columns.size(); ++x) {
+            for (std::size_t x = 0; x < pixels_across; ++x) {
                 const Tap tap = columns[x];
                 const std::uint32_t colour = palette[from[tap.first] & 0x0Fu];
                 to[x] = tap.weight == 0
@@ -260,11 +274,11 @@ void ScalePictureArea(const Screen::Picture& picture, std::span<const std::uint3
                             : Blend(colour, palette[from[tap.first + 1] & 0x0Fu], tap.weight);
             }
         } else {
-            for (std::size_t x = 0; x < columns.size(); ++x) {
+            for (std::size_t x = 0; x < pixels_across; ++x) {
                 to[x] = palette[from[columns[x].first] & 0x0Fu];
             }
         }
-        return line.pixels.data();
+        return line.pixels.values.get();
     };
 
     for (int y = top; y < bottom; ++y) {
