@@ -36,7 +36,8 @@ rm -rf "${HOME:?}"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
 export npm_config_cache="$HOME/.npm"
 mkdir -p "$HOME"
-"$source_dir/scripts/build-web.sh" "$work/site" "$work/cmake"
+site_dir="$work/site"
+"$source_dir/scripts/build-web.sh" "$site_dir" "$work/cmake"
 
 # npm ci only when the lock file changed since the last install.
 node_dir="$work/node"
@@ -51,3 +52,21 @@ mkdir -p "$work/pictures"
 CHESS_SITE="$work/site" CHESS_REPLAY="$replay" CHESS_GAMES="$source_dir/tests/games" \
     CHESS_WORK="$work/pictures" CHESS_NODE_MODULES="$node_dir" CHESS_CHROMIUM="$chromium" \
     node "$source_dir/tests/web/web_test.mjs"
+
+# F5 reaches the browser's own shortcuts only in a real window: one Chromium
+# under an Xvfb and a window manager of the test's own, the key typed by
+# xdotool. Tried where those are installed.
+if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 &&
+    command -v openbox >/dev/null 2>&1; then
+    # shellcheck source=tests/e2e/x_session.sh
+    source "$source_dir/tests/e2e/x_session.sh"
+    x_session_work chessboard-web-reload
+    x_session_start 1280x800 >/dev/null
+    openbox >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    CHESS_SITE="$site_dir" CHESS_NODE_MODULES="$node_dir" CHESS_CHROMIUM="$chromium" \
+        CHESS_PROFILE="$work/profile" node "$source_dir/tests/web/reload.mjs" ||
+        fail "F5 in a real window"
+else
+    echo "note: Xvfb, xdotool or openbox missing: F5 in a real window not tried"
+fi
