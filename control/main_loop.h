@@ -17,10 +17,11 @@ void RefreshBoard(Game& game);
 // The cycle's key wait: polls and hands every result to HandleKey until a
 // key it knows arrives.
 void WaitForKey(Game& game);
-// Start-up, then the cycle for ever. Leaves only by ProgramExit (or by an
-// exception of the keyboard backend). Built with CHESS_CHECK_INVARIANTS, it
-// checks the game's invariants after every cycle's refresh and aborts with
-// the faults at the first broken rule (checks/cycle_check.h).
+// Start-up, then the cycle for ever. Leaves only by an exit (ExitProgram,
+// or a backend's own), which ends at the RunUntilExit around it. Built
+// with CHESS_CHECK_INVARIANTS, it checks the game's invariants after every
+// cycle's refresh and aborts with the faults at the first broken rule
+// (checks/cycle_check.h).
 [[noreturn]] void MainLoop(Game& game);
 
 }  // namespace chess
