@@ -76,15 +76,8 @@ expect_title() {  # TEXT
 }
 
 expect_exit() {  # what ended it
-    local status=0
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the program"
-    wait "$game_pid" || status=$?
-    game_pid=""
-    [ "$status" = 0 ] || fail "$1 ended the program with status $status"
+    wait_game_end "$1 did not end the program"
+    [ "$game_status" = 0 ] || fail "$1 ended the program with status $game_status"
     echo "ok: $1 ends it with status 0"
 }
 

@@ -29,15 +29,8 @@ expect_replay_picture before "$typed" 1280x700+0+0
 kill -KILL "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
-status=0
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game went on without its display"
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 1 ] || fail "status $status, not 1, when the display went away: $(cat "$work/game.log")"
+wait_game_end "the game went on without its display"
+[ "$game_status" = 1 ] || fail "status $game_status, not 1, when the display went away: $(cat "$work/game.log")"
 [ "$(cat "$work/game.log")" = "$line" ] ||
     fail "the game said, when the display went away: $(cat "$work/game.log")"
 echo "ok: status 1 and one line: $line"

@@ -66,15 +66,8 @@ expect_journal() {  # what ended the program
 }
 
 wait_end() {  # WHAT [STATUS]
-    local status=0
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the program"
-    wait "$game_pid" || status=$?
-    game_pid=""
-    [ "$status" = "${2:-0}" ] || fail "$1 ended the program with status $status"
+    wait_game_end "$1 did not end the program"
+    [ "$game_status" = "${2:-0}" ] || fail "$1 ended the program with status $game_status"
 }
 
 kill_game() {  # SIGNAL

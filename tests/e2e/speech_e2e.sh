@@ -48,13 +48,8 @@ wait_for_texts() {  # COUNT
 }
 
 wait_for_exit() {
-    for _ in $(seq 200); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after Esc Esc"
-    wait "$game_pid" || fail "the game ended with status $?: $(cat "$work/game.log")"
-    game_pid=""
+    wait_game_end "the game did not end after Esc Esc"
+    [ "$game_status" = 0 ] || fail "the game ended with status $game_status: $(cat "$work/game.log")"
 }
 
 # 1. A whole game typed: the scripted midgame, the position, the exit

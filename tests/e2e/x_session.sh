@@ -106,6 +106,21 @@ start_game() {  # [ARGUMENT...]
     xdotool windowfocus --sync "$window"
 }
 
+# Waits up to 10 s for the game to end, and fails with GOES_ON if it does
+# not; the status it ended with is then in $game_status.
+# shellcheck disable=SC2034  # $game_status is the tests' to read
+wait_game_end() {  # GOES_ON
+    local _
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "$1"
+    game_status=0
+    wait "$game_pid" || game_status=$?
+    game_pid=""
+}
+
 # The keys of move N of tests/games/to_promotion.keys (a move a line): the
 # game that ends in White's promotion wait.
 to_promotion_move() {  # N
