@@ -38,6 +38,10 @@
 
 namespace {
 
+// Keys played between two looks for a quit, where the game does not wait
+// for events.
+constexpr std::size_t kKeysBetweenQuitChecks = 10000;
+
 void Say(const std::string& line) {
     std::fprintf(stderr, "chessboard: %s\n", line.c_str());
 }
@@ -90,7 +94,7 @@ std::unique_ptr<chess::FileJournal> OpenJournal() {
 }
 
 // Where --speak's words go: the speech service, or nowhere after saying why.
-chess::NarratingKeys::Say Speech(bool speak) {
+chess::GameRunner::Say Speech(bool speak) {
     if (!speak) return {};
 #if CHESS_WITH_SPEECHD
     auto opened = chess::speechd::OpenSpeech("chessboard");
@@ -160,34 +164,13 @@ int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input)
     chess::sdl::WindowInput window_input(screen, window);
     chess::sdl::PostQuitAgainIfSignalled();
 
-    // A key script plays first, as if typed (its presses become keys too),
-    // read as the game asks for its keys; the window is not shown meanwhile.
-    std::optional<chess::KeyScriptReader> reader;
-    std::optional<chess::ScriptInput> scripted;
-    chess::InputSource* input = &window_input;
-    if (script_input != nullptr) {
-        auto second = script_input->Second();
-        if (const auto* reason = std::get_if<std::string>(&second)) {
-            Say("cannot read keys file " + script_input->name + " again: " + *reason);
-        } else {
-            reader.emplace(*std::get<chess::KeySource*>(second));
-            input = &scripted.emplace(*reader, &window_input);
-        }
-    }
-
-    chess::GameRunner runner(screen, *input);
+    chess::GameRunner runner(screen, chess::AtGameEnd::Return);
     runner.SetJournal(start.journalled ? &*limited : nullptr, std::move(start.resume), Say);
     // --speak: the words go to the speech service; a resumed game's keys
     // are not spoken.
     runner.SetSpeech(Speech(options.speak));
-    runner.SetResumeCheck([] {
-        if (chess::sdl::QuitWaiting()) throw chess::ProgramExit{0};
-    });
     window_input.SetTitleSource(
         [&runner] { return chess::WindowTitle(runner.game().state, runner.game().phase); });
-    runner.SetPresent([&window_input, &scripted](const chess::KeyWait&) {
-        if (!scripted || scripted->done()) window_input.Present();
-    });
 
     // For benchmarks: what the type-ahead buffer took and dropped.
     struct CountsAtExit {
@@ -201,9 +184,37 @@ int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input)
         }
     } counts_at_exit{window_input};
 
-    return runner.Play(chess::AtGameEnd::Return);
+    runner.Start();
+    // The journal's keys, in slices: a quit asked for meanwhile is taken
+    // between them.
+    while (runner.Resume(kKeysBetweenQuitChecks)) {
+        if (chess::sdl::QuitWaiting()) return 0;
+    }
+    // A key script plays next, as if typed (its presses become keys too),
+    // read as the game takes its keys; the window is not shown meanwhile.
+    if (script_input != nullptr) {
+        auto second = script_input->Second();
+        if (const auto* reason = std::get_if<std::string>(&second)) {
+            Say("cannot read keys file " + script_input->name + " again: " + *reason);
+        } else {
+            chess::KeyScriptReader reader(*std::get<chess::KeySource*>(second));
+            chess::ScriptInput script(reader);
+            for (std::size_t played = 1; const auto input = script.Next(); ++played) {
+                if (runner.Play(*input) == chess::Next::Exit) return 0;
+                if (played % kKeysBetweenQuitChecks == 0 && chess::sdl::QuitWaiting()) return 0;
+            }
+        }
+    }
+    // The window's loop: show the picture, wait for the player, play what
+    // came in.
+    for (;;) {
+        window_input.Present();
+        if (!window_input.Wait()) return 0;
+        while (const auto input = window_input.Take()) {
+            if (runner.Play(*input) == chess::Next::Exit) return 0;
+        }
+    }
 }
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,8 +1,8 @@
 #include "control/chessboard_options.h"
 
+#include <string>
 #include "control/game.h"
 #include "control/main_loop.h"
-#include "platform/scripted_keyboard.h"
 
 namespace chess {
 
@@ -39,12 +39,11 @@ std::string KeptGameLine(std::string_view file, const std::vector<std::string>* 
     if (keys == nullptr) return line + "not a journal";
     // The keys played headless: cheap, and the only way to know the turn.
     Screen screen;
-    ScriptedKeyboard keyboard(*keys);
-    Game game(screen, keyboard);
-    try {
-        MainLoop(game);
-    } catch (const KeysExhausted&) {
-    } catch (const ProgramExit&) {
+    Game game(screen);
+    Start(game);
+    for (const std::string& key : *keys) {
+        if (game.phase == Phase::Exited) break;
+        PlayKey(game, key);
     }
     line += std::to_string(keys->size()) + (keys->size() == 1 ? " key  " : " keys  ");
     line += game.state.SideToMove == WhiteCode ? "White" : "Black";

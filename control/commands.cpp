@@ -30,21 +30,6 @@ void ToggleMarkers(Game& game) {
     }
 }
 
-// Waits for a promotion letter that PromotionKind accepts and returns its
-// kind. Everything else is dropped: there is no way out of the wait but a
-// choice.
-int WaitForPromotionChoice(Game& game) {
-    game.phase = Phase::Promotion;
-    for (;;) {
-        const std::string key = game.NextKey();
-        if (key.empty()) continue;
-        if (const int kind = PromotionKind(game.state, key); kind != 0) {
-            game.phase = Phase::Main;
-            return kind;
-        }
-    }
-}
-
 void PickUpOrPutDown(Game& game) {
     GameState& s = game.state;
     const int side = s.BoardMap.at(s.CursorRow, s.CursorCol, PlaneSide);
@@ -65,29 +50,16 @@ void PickUpOrPutDown(Game& game) {
         if (const std::optional<RookMove> rook = CompleteCastling(s)) {
             DrawCastlingRook(s, game.screen, *rook);
         }
-        if (TakePromotingPawn(s)) {
-            PromotePawn(s, WaitForPromotionChoice(game));
-            DrawPromotion(s, game.screen);
-        }
+        // The choice of the new piece is the next key wait's
+        // (ChoosePromotion).
+        if (TakePromotingPawn(s)) game.phase = Phase::Promotion;
     }
 }
 
 void AskToLeave(Game& game) {
-    Screen& screen = game.screen;
-    screen.SetTextCursor(kExitQuestionRow, kPanelColumn);
-    screen.PrintLine(kExitQuestion);
+    game.screen.SetTextCursor(kExitQuestionRow, kPanelColumn);
+    game.screen.PrintLine(kExitQuestion);
     game.phase = Phase::ExitQuestion;
-    std::string answer;
-    while (answer.empty())
-        answer = game.NextKey();
-    if (answer == std::string(1, kEscChar)) {
-        game.phase = Phase::Exited;
-        screen.SetScreenMode(ScreenMode::TextMode);
-        ExitProgram();
-    }
-    game.phase = Phase::Main;
-    screen.SetTextCursor(kExitQuestionRow, kPanelColumn);
-    screen.PrintLine(std::string(sizeof kExitQuestion - 1, ' '));
 }
 
 }  // namespace
@@ -118,6 +90,29 @@ void HandleKey(Game& game) {
     } else {
         s.LastKey.clear();
     }
+}
+
+bool ChoosePromotion(Game& game, const std::string& key) {
+    GameState& s = game.state;
+    const int kind = PromotionKind(s, key);
+    if (kind == 0) return false;
+    game.phase = Phase::Main;
+    PromotePawn(s, kind);
+    DrawPromotion(s, game.screen);
+    return true;
+}
+
+void AnswerExitQuestion(Game& game, const std::string& answer) {
+    if (answer.empty()) return;
+    Screen& screen = game.screen;
+    if (answer == std::string(1, kEscChar)) {
+        game.phase = Phase::Exited;
+        screen.SetScreenMode(ScreenMode::TextMode);
+        return;
+    }
+    game.phase = Phase::Main;
+    screen.SetTextCursor(kExitQuestionRow, kPanelColumn);
+    screen.PrintLine(std::string(sizeof kExitQuestion - 1, ' '));
 }
 
 void FlipBoard(Game& game) {

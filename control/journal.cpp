@@ -1,6 +1,6 @@
 #include "control/journal.h"
 
-#include <utility>
+#include <string>
 
 #include "platform/keys.h"
 
@@ -11,6 +11,8 @@ namespace {
 bool IsPromotionLetter(std::string_view key) {
     return key == "Q" || key == "H" || key == "E" || key == "F";
 }
+
+}  // namespace
 
 bool IsPutDown(std::string_view key, const KeyWait& wait) {
     switch (wait.phase) {
@@ -23,39 +25,21 @@ bool IsPutDown(std::string_view key, const KeyWait& wait) {
     }
 }
 
-}  // namespace
-
 std::string JournalToken(std::string_view key) {
     std::string name = KeyName(key);
     if (name.empty()) return "F3";
     return name;
 }
 
-void JournalKeyboard::Resume(std::vector<std::string> keys) {
-    resume_ = std::move(keys);
-    next_ = 0;
-}
-
-std::string JournalKeyboard::NextKey(const KeyWait& wait) {
-    last_resumed_ = next_ < resume_.size();
-    if (last_resumed_) {
-        if (next_ % kResumeCheckKeys == 0 && next_ > 0) CheckResume();
-        return std::move(resume_[next_++]);
-    }
-    std::string key = live_.NextKey(wait);
-    if (store_ == nullptr || key.empty()) return key;
+void KeyJournal::Write(std::string_view key, const KeyWait& wait) {
+    if (store_ == nullptr || key.empty()) return;
     std::string line = JournalToken(key);
     line += '\n';
     store_->Append(line);
     if (IsPutDown(key, wait)) store_->Flush();
-    return key;
 }
 
-void JournalKeyboard::CheckResume() {
-    if (resume_check_) resume_check_();
-}
-
-void JournalKeyboard::Close(Phase phase) {
+void KeyJournal::Close(Phase phase) {
     if (store_ == nullptr) return;
     if (phase == Phase::Exited) {
         store_->Finish();

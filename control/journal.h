@@ -1,7 +1,7 @@
 // The key journal: every key the game reads is kept, as one key-script token
 // a line, so that a game closed or killed before Esc Esc comes back where it
-// was. JournalKeyboard is the key source the game reads, wrapped around the
-// one the player types on; it writes to a JournalStore.
+// was. The runner hands each live key to the journal before the game acts on
+// it; the journal writes to a JournalStore.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "control/game.h"
 #include "journal/journal_texts.h"
@@ -22,58 +21,27 @@ namespace chess {
 // wait of the game, nothing or "not Esc", and is journalled as F3.
 std::string JournalToken(std::string_view key);
 
-// The game's keys: hands out first the keys of the journal it resumes
-// (without asking the source it wraps, which then shows nothing), then the
-// player's. It journals each of these as it hands it out, before the game
-// acts on it, and has the store make the journal durable at every put-down
-// and promotion choice (known by the wait the key is asked in).
-class JournalKeyboard final : public GameKeys {
+// Whether `key`, read in `wait`, puts a piece down or chooses the new piece
+// of a promotion: the moments the journal is made durable.
+bool IsPutDown(std::string_view key, const KeyWait& wait);
+
+// The journal of the game being played: a line a live key, made durable at
+// every put-down and promotion choice.
+class KeyJournal {
 public:
-    // Resumed keys between two calls of the resume check.
-    static constexpr std::size_t kResumeCheckKeys = 10000;
-
-    explicit JournalKeyboard(GameKeys& live) : live_(live) {}
-    // Over a plain keyboard, asked as it is.
-    explicit JournalKeyboard(Keyboard& live) : plain_(std::in_place, &live), live_(*plain_) {}
-
     // Where to journal; null for no journal.
     void SetStore(JournalStore* store) { store_ = store; }
-    JournalStore* store() const { return store_; }
-    // Called every kResumeCheckKeys resumed keys (it may end the program by
-    // throwing ProgramExit, say for a quit asked for meanwhile).
-    void SetResumeCheck(std::function<void()> check) { resume_check_ = std::move(check); }
+    bool journalled() const { return store_ != nullptr; }
 
-    // Keys that are in the journal already: handed out first, without
-    // asking the wrapped source, and not journalled again.
-    void Resume(std::vector<std::string> keys);
-    // Whether resumed keys remain; while they do the wrapped source is idle.
-    bool resuming() const { return next_ < resume_.size(); }
-    // Drops the resumed keys that remain.
-    void StopResuming() {
-        resume_.clear();
-        next_ = 0;
-    }
-    // Whether the last key handed out was one of the journal's own: a game
-    // that exits on it had already ended before this run.
-    bool last_key_resumed() const { return last_resumed_; }
-
-    std::string NextKey(const KeyWait& wait) override;
-
-    // At every end of the program, with the phase the game ended in: the
-    // journal of a game that ended by Esc Esc becomes the last game, any
-    // other is made durable as it stands.
+    // A key read in `wait`, journalled before the game acts on it.
+    void Write(std::string_view key, const KeyWait& wait);
+    // At every end of a game or of the program, with the phase the game
+    // ended in: the journal of a game left by Esc Esc becomes the last
+    // game, any other is made durable as it stands.
     void Close(Phase phase);
 
 private:
-    void CheckResume();
-
-    std::optional<PlainKeys> plain_;
-    GameKeys& live_;
     JournalStore* store_ = nullptr;
-    std::function<void()> resume_check_;
-    std::vector<std::string> resume_;
-    std::size_t next_ = 0;
-    bool last_resumed_ = false;
 };
 
 // A store that holds at most `max_bytes` of journal: the line that would

@@ -37,28 +37,42 @@ void RefreshBoard(Game& game) {
     if (s.SelectionState == 0) GenerateTargets(s, s.HoverKind);
     DrawCursorAndMarkers(s, game.screen);
     DrawPiece(s, game.screen, s.CursorRow, s.CursorCol, s.HoverSide, s.HoverKind);
-}
-
-void WaitForKey(Game& game) {
-    game.phase = Phase::Main;
-    do {
-        game.state.LastKey = game.NextKey();
-        HandleKey(game);
-    } while (game.state.LastKey.empty());
-}
-
-void MainLoop(Game& game) {
 #if CHESS_CHECK_INVARIANTS
-    CycleCheck check;
-#endif
-    StartUp(game);
-    for (;;) {
-        RefreshBoard(game);
-#if CHESS_CHECK_INVARIANTS
-        check.AfterRefresh(game.state, game.screen);
-#endif
-        WaitForKey(game);
+    if (!game.check) {
+        game.check = {new CycleCheck, [](CycleCheck* check) { delete check; }};
     }
+    game.check->AfterRefresh(game.state, game.screen);
+#endif
+}
+
+void WaitForKey(Game& game, const std::string& key) {
+    game.state.LastKey = key;
+    HandleKey(game);
+}
+
+void Start(Game& game) {
+    game.check.reset();
+    StartUp(game);
+    RefreshBoard(game);
+}
+
+void PlayKey(Game& game, const std::string& key) {
+    switch (game.phase) {
+        case Phase::Main:
+            WaitForKey(game, key);
+            break;
+        case Phase::Promotion:
+            ChoosePromotion(game, key);
+            break;
+        case Phase::ExitQuestion:
+            AnswerExitQuestion(game, key);
+            break;
+        case Phase::Exited:
+            return;
+    }
+    // Every key HandleKey knows, and every end of a wait inside it, leaves
+    // LastKey non-empty: the key wait is over and the next cycle runs.
+    if (game.phase == Phase::Main && !game.state.LastKey.empty()) RefreshBoard(game);
 }
 
 }  // namespace chess

@@ -1,7 +1,6 @@
 #include "control/narrator.h"
 
 #include "control/speech.h"
-#include "platform/keys.h"
 
 namespace chess {
 
@@ -38,28 +37,6 @@ void Narrator::KeyHandedOut(const std::string& key) {
     if (key.empty() || !before_) return;
     key_ = key;
     key_pending_ = true;
-}
-
-void NarratingKeys::Start(bool resumed) {
-    if (resumed) {
-        narrator_.Resumed();
-    } else {
-        narrator_.NewGame();
-    }
-}
-
-std::string NarratingKeys::NextKey(const KeyWait& wait) {
-    if (!say_) return inner_.NextKey(wait);
-    Speak(narrator_.AtKeyWait(wait.state, wait.phase));
-    std::string key = inner_.NextKey(wait);
-    if (key.empty()) return key;
-    narrator_.KeyHandedOut(key);
-    // Esc at the exit question ends the game before any other wait: its
-    // words are said as it is handed out.
-    if (wait.phase == Phase::ExitQuestion && key == std::string(1, kEscChar)) {
-        Speak(narrator_.AtKeyWait(wait.state, Phase::Exited));
-    }
-    return key;
 }
 
 }  // namespace chess

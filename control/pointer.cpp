@@ -1,7 +1,5 @@
 #include "control/pointer.h"
 
-#include <utility>
-
 #include "platform/keys.h"
 #include "platform/screen.h"
 
@@ -64,33 +62,6 @@ std::vector<std::string> KeysForPress(const GameState& state, Phase phase, Point
     if (col < state.CursorCol) Repeat(keys, state.CursorCol - col, state.PrevColKey);
     keys.emplace_back(1, kSpaceChar);
     return keys;
-}
-
-std::string PointerKeyboard::NextKey(const KeyWait& wait) {
-    for (;;) {
-        if (next_ < pending_.size()) {
-            std::string key = std::move(pending_[next_++]);
-            if (next_ == pending_.size()) {
-                pending_.clear();
-                next_ = 0;
-            }
-            last_press_ = current_press_;
-            if (hook_) hook_(key, &current_press_);
-            return key;
-        }
-        if (present_) present_(wait);
-        Input input = source_.PollInput();
-        if (auto* key = std::get_if<std::string>(&input)) {
-            if (!key->empty()) {
-                last_press_.reset();
-                if (hook_) hook_(*key, nullptr);
-            }
-            return std::move(*key);
-        }
-        current_press_ = std::get<PointerPress>(input);
-        pending_ = KeysForPress(wait.state, wait.phase, current_press_);
-        if (pending_.empty() && hook_) hook_(std::string(), &current_press_);
-    }
 }
 
 }  // namespace chess

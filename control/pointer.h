@@ -1,13 +1,9 @@
 // Point and tap: a press does what the keys would. A press is turned into
-// the key strings a player would have typed, from the state the game is in
-// when it asks for its next key, and the game reads only those keys.
+// the key strings a player would have typed, from the state and the wait the
+// game is in when the press's turn comes, and the game reads only those keys.
 #pragma once
 
-#include <cstddef>
-#include <functional>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "control/game.h"
@@ -36,50 +32,5 @@ inline constexpr int kPressPanelRowHeight = 14;
 //   promotion wait or the exit question: nothing.
 // At most 15 keys (7 + 7 + Space).
 std::vector<std::string> KeysForPress(const GameState& state, Phase phase, PointerPress press);
-
-// The game's keys over a backend's InputSource. Typed keys are handed out
-// as they come. A press is turned into its keys only when it reaches the
-// front of the queue, against the wait the game asks in, so keys typed
-// ahead of it act first and the mapping sees the state they leave; its keys
-// are then handed out one an ask, all of them, before the source is asked
-// for anything else. A press that turns into nothing is dropped and the
-// next input is fetched at once.
-class PointerKeyboard final : public GameKeys {
-public:
-    // Called just before NextKey hands out a key, with the press it came
-    // from (nullptr for a typed key), and once with an empty key for a press
-    // that turns into nothing, at the moment it is dropped. Asks that find
-    // nothing waiting are not reported.
-    using KeyHook = std::function<void(const std::string& key, const PointerPress* press)>;
-    // Run before every time the source is asked, with the wait: where the
-    // picture is shown.
-    using PresentStep = std::function<void(const KeyWait& wait)>;
-
-    explicit PointerKeyboard(InputSource& source) : source_(source) {}
-
-    void SetPresent(PresentStep present) { present_ = std::move(present); }
-    // Runs the present step, if there is one.
-    void Present(const KeyWait& wait) {
-        if (present_) present_(wait);
-    }
-    void SetKeyHook(KeyHook hook) { hook_ = std::move(hook); }
-
-    std::string NextKey(const KeyWait& wait) override;
-
-    // The press the key handed out last came from; nothing for a typed key
-    // (or before the first key).
-    const std::optional<PointerPress>& last_press() const { return last_press_; }
-    // Keys of the current press not yet handed out.
-    std::size_t pending_keys() const { return pending_.size() - next_; }
-
-private:
-    InputSource& source_;
-    PresentStep present_;
-    KeyHook hook_;
-    std::vector<std::string> pending_;
-    std::size_t next_ = 0;
-    std::optional<PointerPress> last_press_;
-    PointerPress current_press_;
-};
 
 }  // namespace chess

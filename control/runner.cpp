@@ -1,75 +1,122 @@
 #include "control/runner.h"
 
+#include <limits>
 #include <utility>
 
 #include "control/main_loop.h"
+#include "control/pointer.h"
 
 namespace chess {
 
-GameRunner::GameRunner(Screen& screen, InputSource& input)
-    : screen_(screen), input_(input), pointer_(input), narrating_(pointer_), keys_(narrating_) {
-    game_.emplace(screen_, keys_);
+GameRunner::GameRunner(Screen& screen, AtGameEnd at_end)
+    : screen_(screen), at_end_(at_end), game_(screen) {}
+
+GameRunner::~GameRunner() {
+    Close();
 }
 
 void GameRunner::SetJournal(JournalStore* store, std::vector<std::string> resume, Say say) {
     store_ = store;
     say_ = std::move(say);
-    keys_.SetStore(store);
-    keys_.Resume(std::move(resume));
+    journal_.SetStore(store);
+    resume_ = std::move(resume);
+    next_resumed_ = 0;
 }
 
 void GameRunner::NewJournal() {
-    keys_.SetStore(nullptr);
+    journal_.SetStore(nullptr);
     if (store_ == nullptr) return;
     if (const auto error = store_->Begin(kJournalHeader)) {
         if (say_) say_(*error + std::string(kNotJournalled));
     } else {
-        keys_.SetStore(store_);
+        journal_.SetStore(store_);
     }
 }
 
-namespace {
-
-// Closes the journal when anything but the game's own exit ends a game.
-struct ClosedIfUnwound {
-    JournalKeyboard& keys;
-    const Game& game;
-    bool armed = true;
-    ~ClosedIfUnwound() {
-        if (armed) keys.Close(game.phase);
+void GameRunner::Start() {
+    closed_ = false;
+    game_.state = GameState{};
+    chess::Start(game_);
+    if (resuming()) {
+        narrator_.Resumed();
+    } else {
+        narrator_.NewGame();
+        if (speech_) Speak(narrator_.AtKeyWait(game_.state, game_.phase));
     }
-};
+}
 
-}  // namespace
+void GameRunner::StartNext() {
+    NewJournal();
+    Start();
+}
 
-int GameRunner::Play(AtGameEnd at_end) {
-    for (;;) {
-        game_.emplace(screen_, keys_);
-        Game& game = *game_;
-        narrating_.Start(keys_.resuming());
-        ClosedIfUnwound closed{keys_, game};
-        // The main loop never returns: only an exit ends it.
-        if (const std::optional<int> status = RunUntilExit(
-                [](void* loop_game) { MainLoop(*static_cast<Game*>(loop_game)); }, &game)) {
-            closed.armed = false;
-            const bool left = game.phase == Phase::Exited;
-            const bool left_before = left && keys_.last_key_resumed() && !show_resumed_end_;
-            if (!left || (at_end == AtGameEnd::Return && !left_before)) {
-                keys_.Close(game.phase);
-                return *status;
-            }
-            keys_.StopResuming();
-            keys_.Close(game.phase);
-            if (left_) left_(!left_before);
-            if (!left_before) {
-                const KeyWait wait{game.state, Phase::Exited};
-                do {
-                    pointer_.Present(wait);
-                } while (IsNothing(input_.PollInput()));
-            }
-            NewJournal();
-        }
+bool GameRunner::Resume(std::size_t max_keys) {
+    for (std::size_t played = 0; played < max_keys && resuming(); ++played) {
+        chess::PlayKey(game_, resume_[next_resumed_++]);
+        if (game_.phase != Phase::Exited) continue;
+        // The journal held a game that had ended already.
+        resume_.clear();
+        next_resumed_ = 0;
+        journal_.Close(Phase::Exited);
+        if (show_resumed_end_) return false;
+        StartNext();
+        return false;
     }
+    if (resuming()) return true;
+    resume_.clear();
+    next_resumed_ = 0;
+    if (speech_) Speak(narrator_.AtKeyWait(game_.state, game_.phase));
+    return false;
+}
+
+Next GameRunner::Play(const Input& input) {
+    if (resuming()) Resume(std::numeric_limits<std::size_t>::max());
+    if (left()) {
+        // The text screen of a game left: anything starts the next game.
+        StartNext();
+        return Next::Play;
+    }
+    if (const auto* key = std::get_if<std::string>(&input)) {
+        if (key->empty()) return Next::Play;
+        return Key(*key, nullptr);
+    }
+    // A press becomes its keys only now, against the wait they are read in;
+    // they are all handed to the game, one after another.
+    const PointerPress press = std::get<PointerPress>(input);
+    const std::vector<std::string> keys = KeysForPress(game_.state, game_.phase, press);
+    if (keys.empty() && hook_) hook_(std::string(), &press);
+    Next next = Next::Play;
+    for (const std::string& key : keys) {
+        next = Key(key, &press);
+        if (next != Next::Play) break;
+    }
+    return next;
+}
+
+Next GameRunner::Key(const std::string& key, const PointerPress* press) {
+    if (hook_) hook_(key, press);
+    journal_.Write(key, game_.wait());
+    if (speech_) narrator_.KeyHandedOut(key);
+    chess::PlayKey(game_, key);
+    if (speech_) Speak(narrator_.AtKeyWait(game_.state, game_.phase));
+    if (game_.phase == Phase::Exited) return GameEnded();
+    return Next::Play;
+}
+
+Next GameRunner::GameEnded() {
+    journal_.Close(Phase::Exited);
+    if (at_end_ == AtGameEnd::Return) {
+        closed_ = true;
+        return Next::Exit;
+    }
+    return Next::GameLeft;
+}
+
+void GameRunner::Close() {
+    if (closed_) return;
+    closed_ = true;
+    // A game left has been kept already.
+    if (game_.phase != Phase::Exited) journal_.Close(game_.phase);
 }
 
 }  // namespace chess

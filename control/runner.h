@@ -1,10 +1,15 @@
 // The one game runner of the window, the tab and the replay tool: plays a
-// game after another on a screen and a backend's input, with the journal
-// (if any) in front of the player's keys and presses turned into keys
-// against the wait the game asks in. Before each time the input is asked,
-// the app's present step shows the picture.
+// game after another on a screen. A backend hands it what the player did, a
+// key or a press, one at a time; each passes through the runner's stages in
+// order: a press becomes the keys a player would type, against the wait the
+// game is in (control/pointer.h); each key is journalled before the game
+// acts on it (control/journal.h), handed to the game (control/main_loop.h),
+// and then said in words (control/narrator.h). Nothing here waits: the
+// runner returns what the backend is to do next, and the backend shows the
+// picture when nothing more is waiting.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,7 +18,6 @@
 #include "control/game.h"
 #include "control/journal.h"
 #include "control/narrator.h"
-#include "control/pointer.h"
 #include "platform/journal_store.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"
@@ -22,68 +26,103 @@ namespace chess {
 
 // What a game left by Esc Esc leads to.
 enum class AtGameEnd {
-    // Play returns the exit status.
+    // The program ends (the runner says Exit).
     Return,
     // The text screen it leaves stays until the player does anything; then
     // the next game starts.
     WaitAndStartAgain,
 };
 
+// What the backend does after an input.
+enum class Next {
+    // Goes on: shows the picture once nothing more waits, then waits for
+    // the player.
+    Play,
+    // The game was left just now and its text screen shows: the next input
+    // (a fresh one, not what was typed ahead) starts the next game.
+    GameLeft,
+    // The program ends, with status 0.
+    Exit,
+};
+
 class GameRunner {
 public:
     using Say = std::function<void(const std::string& line)>;
+    // Told just before a key is handed to the game (not the journal's own
+    // keys), with the press it came from (nullptr for a typed key), and
+    // once with an empty key for a press that turns into nothing.
+    using KeyHook = std::function<void(const std::string& key, const PointerPress* press)>;
 
-    GameRunner(Screen& screen, InputSource& input);
+    GameRunner(Screen& screen, AtGameEnd at_end);
+    ~GameRunner();
     GameRunner(const GameRunner&) = delete;
     GameRunner& operator=(const GameRunner&) = delete;
 
-    // Run before every time the input is asked, with the wait the game is
-    // in (Exited while a left game's text screen waits): shows the picture.
-    void SetPresent(PointerKeyboard::PresentStep present) {
-        pointer_.SetPresent(std::move(present));
-    }
-    // See PointerKeyboard::KeyHook.
-    void SetKeyHook(PointerKeyboard::KeyHook hook) { pointer_.SetKeyHook(std::move(hook)); }
-    // The journal written (null for none), the keys it holds that are played
-    // first, and where the runner's lines go.
+    // The journal written (null for none), the keys it holds that are
+    // played first (by Resume), and where the runner's lines go. Before
+    // Start.
     void SetJournal(JournalStore* store, std::vector<std::string> resume, Say say);
     // Where the words said as the game is played go (the spoken board);
     // none by default. A resumed game's keys are not spoken.
-    void SetSpeech(NarratingKeys::Say say) { narrating_.SetSay(std::move(say)); }
-    // Called when a game is left by Esc Esc, its journal closed: `shown`
-    // when its text screen is to wait for the player now.
-    void SetGameLeft(std::function<void(bool shown)> left) { left_ = std::move(left); }
-    // Whether a game that its resumed keys leave is shown left too (a key
-    // file opened in the tab), instead of the next game starting at once.
+    void SetSpeech(Say say) { speech_ = std::move(say); }
+    void SetKeyHook(KeyHook hook) { hook_ = std::move(hook); }
+    // Whether a game that its resumed keys leave is shown left (a key file
+    // opened in the tab), instead of the next game starting at once.
     void ShowResumedEnd(bool show) { show_resumed_end_ = show; }
-    // Called every few thousand resumed keys; see JournalKeyboard.
-    void SetResumeCheck(std::function<void()> check) { keys_.SetResumeCheck(std::move(check)); }
 
-    // Plays until the program ends; returns its exit status. A journal that
-    // turns out to hold a game that had ended by Esc Esc (the program was
-    // killed before it could keep it as the last game) is kept as the last
-    // game now, and a new game starts at once. The journal is closed
-    // however the program ends; an exception of the input (KeysExhausted,
-    // say) leaves the game where it waited and goes on to the caller.
-    int Play(AtGameEnd at_end);
+    // A game from start-up to its first key wait. The journal's keys, if
+    // any, wait for Resume.
+    void Start();
+    // Plays up to `max_keys` more of the journal's keys, unspoken and not
+    // journalled again; returns whether any remain. A journal that turns
+    // out to hold a game that had ended by Esc Esc (the program was killed
+    // before it could keep it as the last game) is kept as the last game
+    // now, and a new game starts at once (unless ShowResumedEnd: then it
+    // shows left, and the next input starts the next game).
+    bool Resume(std::size_t max_keys);
+    bool resuming() const { return next_resumed_ < resume_.size(); }
 
-    // The game being played, or played last.
-    const Game& game() const { return *game_; }
-    JournalKeyboard& keys() { return keys_; }
+    // What the player did. Keys of the journal still to be resumed are
+    // played first.
+    Next Play(const Input& input);
+    // A key the player typed; never empty.
+    Next PlayKey(const std::string& key) { return Play(Input(key)); }
+
+    // The program ends with the game where it is: its journal is made
+    // durable, or kept as the last game if the game was left. Once.
+    void Close();
+
+    // The game being played, or left.
+    const Game& game() const { return game_; }
+    KeyWait wait() const { return game_.wait(); }
+    // Whether the text screen of a game left waits for the next input.
+    bool left() const { return game_.phase == Phase::Exited; }
+    bool journalled() const { return journal_.journalled(); }
+    // Stops journalling the game being played (a journal of another tab's).
+    void StopJournalling() { journal_.SetStore(nullptr); }
 
 private:
+    Next Key(const std::string& key, const PointerPress* press);
+    Next GameEnded();
+    void StartNext();
     void NewJournal();
+    void Speak(const std::string& text) const {
+        if (!text.empty() && speech_) speech_(text);
+    }
 
     Screen& screen_;
-    InputSource& input_;
-    PointerKeyboard pointer_;
-    NarratingKeys narrating_;
-    JournalKeyboard keys_;
+    AtGameEnd at_end_;
+    Game game_;
+    KeyJournal journal_;
+    Narrator narrator_;
     JournalStore* store_ = nullptr;
     Say say_;
-    std::function<void(bool shown)> left_;
+    Say speech_;
+    KeyHook hook_;
+    std::vector<std::string> resume_;
+    std::size_t next_resumed_ = 0;
     bool show_resumed_end_ = false;
-    std::optional<Game> game_;
+    bool closed_ = false;
 };
 
 }  // namespace chess

@@ -1,29 +1,22 @@
 #include "journal/script_input.h"
 
-#include "platform/scripted_keyboard.h"
-
 namespace chess {
 
-Input ScriptInput::PollInput() {
-    if (!done_) {
-        switch (reader_.Next()) {
-            case KeyScriptReader::Status::Token:
-                ++read_;
-                return reader_.input();
-            case KeyScriptReader::Status::End:
-                done_ = true;
-                if (then_ == nullptr) throw KeysExhausted{};
-                break;
-            case KeyScriptReader::Status::BadToken:
-            case KeyScriptReader::Status::ReadFailed:
-                done_ = true;
-                stopped_ = true;
-                if (then_ == nullptr) throw ScriptStopped{};
-                break;
-        }
+std::optional<Input> ScriptInput::Next() {
+    if (done_) return std::nullopt;
+    switch (reader_.Next()) {
+        case KeyScriptReader::Status::Token:
+            ++read_;
+            return reader_.input();
+        case KeyScriptReader::Status::End:
+            break;
+        case KeyScriptReader::Status::BadToken:
+        case KeyScriptReader::Status::ReadFailed:
+            stopped_ = true;
+            break;
     }
-    if (then_ == nullptr) throw KeysExhausted{};
-    return then_->PollInput();
+    done_ = true;
+    return std::nullopt;
 }
 
 }  // namespace chess

@@ -1,5 +1,5 @@
-// Presses of a pointer (a mouse button, a finger on a touch screen) and the
-// one queue a backend hands them in through, in order with the typed keys.
+// Presses of a pointer (a mouse button, a finger on a touch screen), and
+// what the player did as one type, in order with the typed keys.
 // The game itself only ever reads keys: control/pointer.h turns a press into
 // the keys a player would have typed.
 #pragma once
@@ -19,19 +19,11 @@ struct PointerPress {
     bool operator==(const PointerPress&) const = default;
 };
 
-// One thing the player did: a key string, as Keyboard::PollKey gives it
-// (never empty), or a press.
+// One thing the player did: a key string (one character, or NUL followed
+// by the scan-code character of a function or cursor key, as a DOS keyboard
+// gives it), or a press. The backends hand these to the game runner
+// (control/runner.h), one at a time, in the order they were made.
 using Input = std::variant<std::string, PointerPress>;
-
-// Where a backend's keys and presses come from, in the order they were made.
-class InputSource {
-public:
-    virtual ~InputSource() = default;
-    // Returns the next waiting input, or the empty key string when nothing is
-    // waiting. As with Keyboard::PollKey, a backend may sleep in here until
-    // something happens, and may end the program by throwing ProgramExit.
-    virtual Input PollInput() = 0;
-};
 
 // Whether an input is the empty key string, that is nothing.
 inline bool IsNothing(const Input& input) {

@@ -17,19 +17,20 @@
 
 namespace chess {
 
-// The replay's input: each poll returns the next token's key or press, from
-// a script in memory or read from a KeyScriptReader as the game asks for
-// it. When the tokens run out the poll throws KeysExhausted; when the reader
-// stops on a bad token or a read error it throws ScriptStopped.
-class ReplayInput final : public InputSource {
+// The replay's input: the next token's key or press, from a script in
+// memory or read from a KeyScriptReader as the game takes them; nothing
+// once the tokens run out or the reader stops on a bad token or a read
+// error (stopped()).
+class ReplayInput {
 public:
     explicit ReplayInput(KeyScript script) : script_(std::move(script)) {}
     explicit ReplayInput(KeyScriptReader& reader) : stream_(std::in_place, reader) {}
 
-    Input PollInput() override;
+    std::optional<Input> Next();
     // The token of the input handed out last.
     std::string_view token() const;
     std::size_t inputs_read() const { return stream_ ? stream_->inputs_read() : read_; }
+    bool stopped() const { return stream_ && stream_->stopped(); }
 
 private:
     KeyScript script_;
@@ -41,7 +42,7 @@ private:
 // the session's own screen and input.
 class ReplaySession {
 public:
-    // Called as the game reads a key, before the poll returns it, with the
+    // Called as the game reads a key, before the game acts on it, with the
     // key's token; for a key that a press turned into, also with the press's
     // token. A press that turns into nothing is reported once, with no key.
     using ReadHook = std::function<void(const Game& game, std::optional<std::string_view> token,
@@ -49,14 +50,14 @@ public:
 
     // The whole script at hand.
     explicit ReplaySession(KeyScript script);
-    // Tokens read as the game asks for them; the reader must outlive Run.
+    // Tokens read as the game takes them; the reader must outlive Run.
     explicit ReplaySession(KeyScriptReader& reader);
     ReplaySession(const ReplaySession&) = delete;
     ReplaySession& operator=(const ReplaySession&) = delete;
 
     // Runs from start-up until the keys run out (the game stays in the wait
-    // that found none) or the game exits (phase Exited). Runs once. Returns
-    // false when the reader stopped on a bad token or a read error instead.
+    // it is in) or the game exits (phase Exited). Runs once. Returns false
+    // when the reader stopped on a bad token or a read error instead.
     bool Run(const ReadHook& on_read = {});
 
     const Game& game() const { return runner_.game(); }

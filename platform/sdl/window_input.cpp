@@ -26,14 +26,18 @@ void WindowInput::Present() {
     RetitleIfChanged();
 }
 
-Input WindowInput::PollInput() {
-    if (!type_ahead_.empty()) return type_ahead_.TakeWaiting();
+bool WindowInput::Wait() {
+    if (!type_ahead_.empty()) return true;
     WaitForEvents();
-    if (quit_) {
-        if (WaylandConnectionLost(window_.sdl_window())) EndForLostDisplay();
-        throw ProgramExit{0};
-    }
-    return type_ahead_.Take(SDL_GetTicks64());
+    if (quit_ && WaylandConnectionLost(window_.sdl_window())) EndForLostDisplay();
+    return !quit_;
+}
+
+std::optional<Input> WindowInput::Take() {
+    if (!type_ahead_.empty()) return type_ahead_.TakeWaiting();
+    Input input = type_ahead_.Take(SDL_GetTicks64());
+    if (IsNothing(input)) return std::nullopt;
+    return input;
 }
 
 std::optional<PicturePixel> WindowInput::PictureAt(int x, int y) const {

@@ -1,12 +1,12 @@
 // The window's input: SDL's events translated for the type-ahead
-// (platform/type_ahead.h), and the wait for them. Present() shows what
-// changed of the picture, to be called before each poll; a poll hands out a
-// waiting key or press; with none waiting it sleeps until SDL has an event
-// (or a held key is due to repeat, or a held finger to become a long press),
-// so a game that waits for a key costs no CPU. Mouse buttons and fingers on
-// the picture are presses, in picture pixels; on the bars around it they are
-// dropped. Closing the window, SIGINT and SIGTERM end the program from here
-// with status 0; the display going away ends it with status 1
+// (platform/type_ahead.h), and the wait for them. The window's loop: Wait
+// sleeps until SDL has an event (or a held key is due to repeat, or a held
+// finger to become a long press), so a game that waits for a key costs no
+// CPU; Take hands out each waiting key or press in turn; Present shows what
+// changed of the picture once none is left. Mouse buttons and fingers on the
+// picture are presses, in picture pixels; on the bars around it they are
+// dropped. Closing the window, SIGINT and SIGTERM make Wait say the program
+// ends (status 0); the display going away ends it from there with status 1
 // (platform/sdl/display_lost.h).
 #pragma once
 
@@ -20,7 +20,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/keyboard.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"
 #include "platform/sdl/game_window.h"
@@ -28,13 +27,17 @@
 
 namespace chess::sdl {
 
-class WindowInput final : public InputSource {
+class WindowInput {
 public:
     static constexpr std::size_t kBufferKeys = chess::TypeAhead::kBufferKeys;
 
     WindowInput(Screen& screen, GameWindow& window);
 
-    Input PollInput() override;
+    // Waits until something is waiting; false when the program is to end
+    // (the window closed, a signal).
+    bool Wait();
+    // The next key or press waiting, nothing when none is.
+    std::optional<Input> Take();
     // Shows what changed of the picture and the title, unless keys that
     // came in together are still waiting: those are all played first.
     void Present();
@@ -44,9 +47,9 @@ public:
     using TitleSource = std::function<std::string_view()>;
     void SetTitleSource(TitleSource source) { title_source_ = std::move(source); }
 
-    // One event, as PollKey handles it; exposed for tests.
+    // One event, as Wait handles it; exposed for tests.
     void Handle(const SDL_Event& event, std::uint64_t now_ms);
-    bool quit_requested() const { return quit_; }
+    bool quit() const { return quit_; }
 
     // Keys and presses that came in, and how many of them the full buffer
     // dropped (for benchmarks).
