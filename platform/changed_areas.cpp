@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 
 namespace chess {
 
@@ -20,13 +19,6 @@ int NextColumn(const Columns& columns, int x, bool changed) {
         if (bits != 0) return static_cast<int>(word) * 64 + std::countr_zero(bits);
     }
     return Screen::kWidth;
-}
-
-// Eight bytes from p, as one word.
-std::uint64_t Word(const std::uint8_t* p) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof(word));
-    return word;
 }
 
 // The rectangle around a and b.
@@ -91,7 +83,7 @@ std::vector<Rect> ChangedAreas(const Screen::Changes& changes, std::size_t max_a
                 const std::uint8_t rows = changed.rows[static_cast<std::size_t>(from)];
                 // Eight columns at a time along a horizontal line.
                 const std::uint64_t all = 0x0101010101010101u * rows;
-                while (to + 8 <= end && Word(changed.rows.data() + to) == all)
+                while (to + 8 <= end && LoadWord(changed.rows.data() + to) == all)
                     to += 8;
                 while (to < end && changed.rows[static_cast<std::size_t>(to)] == rows)
                     ++to;

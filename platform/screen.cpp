@@ -34,16 +34,7 @@ void Screen::ClearScreen() {
 }
 
 void Screen::ForgetChanges() {
-    for (std::uint64_t bands = changes_.bands; bands != 0; bands &= bands - 1) {
-        BandChanges& band = changes_.band[static_cast<std::size_t>(std::countr_zero(bands))];
-        // Only the bytes of the columns a word of columns says changed.
-        for (std::size_t word = 0; word < band.columns.size(); ++word) {
-            if (band.columns[word] == 0) continue;
-            band.columns[word] = 0;
-            std::memset(band.rows.data() + word * 64, 0, 64);
-        }
-    }
-    changes_.bands = 0;
+    changes_.Clear();
 }
 
 void Screen::Put(int x, int y, std::uint8_t colour) {

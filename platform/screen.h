@@ -11,14 +11,16 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/change_record.h"
+
 namespace chess {
 
 enum class ScreenMode { GraphicsMode, TextMode };
 
 class Screen {
 public:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 350;
+    static constexpr int kWidth = kPictureWidth;
+    static constexpr int kHeight = kPictureHeight;
     static constexpr int kTextRows = 25;
     static constexpr int kTextCols = 80;
     static constexpr int kCellWidth = 8;
@@ -27,25 +29,12 @@ public:
     using Picture = std::array<std::uint8_t, kWidth * kHeight>;
     using TextCells = std::array<char, kTextRows * kTextCols>;
 
-    // Which pixels changed since the changes were last forgotten (a window
-    // forgets them once it showed them): a bit for each, in bands of
-    // kBandRows rows (the last one short). Pixel (x, y) is bit y % kBandRows
-    // of byte x of rows in band y / kBandRows; bit x % 64 of word x / 64 of
-    // the band's columns is set for each column with a bit (and may be for
-    // one between two changed pixels of a horizontal line), and bit b of
-    // bands for each band with any. A pixel painted in the colour it had is
-    // no change.
-    static constexpr int kBandRows = 8;
-    static constexpr int kBands = (kHeight + kBandRows - 1) / kBandRows;
-    struct BandChanges {
-        std::array<std::uint64_t, kWidth / 64> columns{};
-        std::array<std::uint8_t, kWidth> rows{};
-    };
-    struct Changes {
-        std::uint64_t bands = 0;
-        std::array<BandChanges, kBands> band{};
-    };
-    static_assert(kBands <= 64);
+    // What changed since the changes were last forgotten (a backend
+    // forgets them once it showed them): platform/change_record.h.
+    static constexpr int kBandRows = ChangeRecord::kBandRows;
+    static constexpr int kBands = ChangeRecord::kBands;
+    using BandChanges = ChangeRecord::Band;
+    using Changes = ChangeRecord;
 
     // The program starts on the text screen, as DOS leaves it.
     Screen();
@@ -110,12 +99,7 @@ public:
 
 private:
     static std::uint8_t ColourIndex(int colour) { return static_cast<std::uint8_t>(colour & 0x0F); }
-    // Eight bytes from p, as one word.
-    static std::uint64_t Word(const std::uint8_t* p) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, sizeof(word));
-        return word;
-    }
+    static std::uint64_t Word(const std::uint8_t* p) { return LoadWord(p); }
     void DrawAnyLine(int x1, int y1, int x2, int y2, int colour);
     void DrawColumn(int x, int top, int bottom, std::uint8_t colour);
     void DrawRow(int y, int left, int right, std::uint8_t colour);
@@ -126,14 +110,7 @@ private:
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) Put(x, y, colour);
     }
     void Put(int x, int y, std::uint8_t colour);
-    // Pixels of column x, in the rows of its band the bits of rows say,
-    // changed.
-    void Changed(int x, int band, std::uint8_t rows) {
-        BandChanges& changes = changes_.band[static_cast<std::size_t>(band)];
-        changes.rows[static_cast<std::size_t>(x)] |= rows;
-        changes.columns[static_cast<std::size_t>(x / 64)] |= std::uint64_t{1} << (x % 64);
-        changes_.bands |= std::uint64_t{1} << band;
-    }
+    void Changed(int x, int band, std::uint8_t rows) { changes_.Mark(x, band, rows); }
 
     ScreenMode mode_ = ScreenMode::TextMode;
     Picture picture_{};
