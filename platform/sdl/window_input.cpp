@@ -35,6 +35,8 @@ bool WindowInput::Wait() {
 
 std::optional<Input> WindowInput::Take() {
     if (!type_ahead_.empty()) return type_ahead_.TakeWaiting();
+    // Nothing held down: no repeat or long press can be due.
+    if (!type_ahead_.NextDueMs()) return std::nullopt;
     Input input = type_ahead_.Take(SDL_GetTicks64());
     if (IsNothing(input)) return std::nullopt;
     return input;
