@@ -27,22 +27,20 @@ for tool in xdotool convert compare; do
     }
 done
 
+# shellcheck source=tests/e2e/work_folder.sh
+. "$(dirname "$0")/work_folder.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/chessboard-wayland.XXXXXX")
 pids=()
 game_pid=""
-cleanup() {
+# What the test started ends with it, however it ends.
+end_started() {
     local pid
     if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
-    if [ "${keep_work:-0}" = 1 ]; then echo "files kept in $work"; else rm -rf "$work"; fi
+    work_folder_end
 }
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    keep_work=1
-    exit 1
-}
+trap end_started EXIT
 
 # A runtime directory of its own, so that no compositor of the machine's
 # answers, and no X display.

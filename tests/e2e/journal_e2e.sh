@@ -27,23 +27,6 @@ x_session_work journal-e2e
 x_session_start 1920x1080
 journal="$XDG_STATE_HOME/chessboard"
 
-xkey() {
-    case "$1" in
-        Space) echo space ;;
-        Esc) echo Escape ;;
-        *) echo "$1" ;;
-    esac
-}
-
-typed=""
-type_keys() {
-    local token
-    for token in "$@"; do
-        xdotool key --delay 15 "$(xkey "$token")"
-        typed="$typed $token"
-    done
-}
-
 # The window against the replay after KEYS (by default every key typed so
 # far).
 expect_picture() {  # NAME [KEYS]

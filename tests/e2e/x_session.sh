@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the window's end-to-end tests (bash): the tools they need, a
-# work folder kept when a check fails, `fail`, one Xvfb of their own, and the
+# work folder kept when a check fails and `fail` (work_folder.sh), one Xvfb
+# of their own, and the
 # ending of what they started (the game in $game_pid, a window manager in
 # $wm_pid, the panel, the Xvfb) when the test ends, however it ends. The game
 # is ended with $game_kill_signal (TERM unless the test sets it).
@@ -24,28 +25,17 @@ xvfb_pid=""
 wm_pid=""
 panel_pid=""
 game_pid=""
-work=""
-keep_work=0
+# shellcheck source=tests/e2e/work_folder.sh
+. "$(dirname "${BASH_SOURCE[0]}")/work_folder.sh"
 x_session_cleanup() {
     if [ -n "$game_pid" ]; then kill "-${game_kill_signal:-TERM}" "$game_pid" 2>/dev/null || true; fi
     if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
     if [ -n "$panel_pid" ]; then kill "$panel_pid" 2>/dev/null || true; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
-    [ -n "$work" ] || return 0
-    if [ "$keep_work" = 1 ]; then
-        echo "files kept in $work"
-    else
-        rm -rf "$work"
-    fi
+    work_folder_end
 }
 trap x_session_cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    keep_work=1
-    exit 1
-}
 
 # Makes the work folder $work, named after NAME, with the test's own HOME.
 x_session_work() {  # NAME
