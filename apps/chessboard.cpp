@@ -42,8 +42,13 @@ namespace {
 // for events.
 constexpr std::size_t kKeysBetweenQuitChecks = 10000;
 
+// The last line said, which the window's title shows too: nobody who
+// starts the game from a menu sees standard error.
+std::string g_said;
+
 void Say(const std::string& line) {
     std::fprintf(stderr, "chessboard: %s\n", line.c_str());
+    g_said = line;
 }
 
 // A --keys-file script, read through once to check every token; the exit
@@ -169,8 +174,15 @@ int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input)
     // --speak: the words go to the speech service; a resumed game's keys
     // are not spoken.
     runner.SetSpeech(Speech(options.speak));
-    window_input.SetTitleSource(
-        [&runner] { return chess::WindowTitle(runner.game().state, runner.game().phase); });
+    std::string title;
+    window_input.SetTitleSource([&runner, &title]() -> std::string_view {
+        const std::string_view wait = chess::WindowTitle(runner.game().state, runner.game().phase);
+        if (g_said.empty()) return wait;
+        title.assign(wait);
+        title += " \u2014 ";
+        title += g_said;
+        return title;
+    });
 
     // For benchmarks: what the type-ahead buffer took and dropped.
     struct CountsAtExit {
@@ -188,7 +200,8 @@ int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input)
     // The journal's keys, in slices: a quit asked for meanwhile is taken
     // between them.
     while (runner.Resume(kKeysBetweenQuitChecks)) {
-        if (chess::sdl::QuitWaiting()) return 0;
+        // What the player does meanwhile is kept, in order, for afterwards.
+        if (!window_input.Hold()) return 0;
     }
     // A key script plays next, as if typed (its presses become keys too),
     // read as the game takes its keys; the window is not shown meanwhile.
@@ -201,7 +214,7 @@ int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input)
             chess::ScriptInput script(reader);
             for (std::size_t played = 1; const auto input = script.Next(); ++played) {
                 if (runner.Play(*input) == chess::Next::Exit) return 0;
-                if (played % kKeysBetweenQuitChecks == 0 && chess::sdl::QuitWaiting()) return 0;
+                if (played % kKeysBetweenQuitChecks == 0 && !window_input.Hold()) return 0;
             }
         }
     }

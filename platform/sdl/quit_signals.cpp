@@ -71,16 +71,4 @@ void PostQuitAgainIfSignalled() {
     if (signalled && posting_allowed) PostQuit();
 }
 
-bool QuitWaiting() {
-    if (signalled) return true;
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
-    SDL_Event events[16];
-    const int count = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-    for (int i = 0; i < count; ++i) {
-        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
-    }
-    return false;
-}
-
 }  // namespace chess::sdl

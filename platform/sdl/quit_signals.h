@@ -17,8 +17,5 @@ void StopPostingQuitSignals();
 // Call once the window is made: a signal taken before then is posted again,
 // as making the window dropped the events queued.
 void PostQuitAgainIfSignalled();
-// Whether a quit (a signal, the close button) waits among SDL's events, for
-// a long run that does not wait for events; the event stays where it is.
-bool QuitWaiting();
 
 }  // namespace chess::sdl

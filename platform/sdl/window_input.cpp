@@ -27,13 +27,29 @@ void WindowInput::Present() {
 }
 
 bool WindowInput::Wait() {
-    if (!type_ahead_.empty()) return true;
+    if (!held_.empty() || !type_ahead_.empty()) return true;
     WaitForEvents();
     if (quit_ && WaylandConnectionLost(window_.sdl_window())) EndForLostDisplay();
     return !quit_;
 }
 
+bool WindowInput::Hold() {
+    SDL_Event event;
+    while (!quit_ && SDL_PollEvent(&event) != 0) {
+        Handle(event, SDL_GetTicks64());
+        while (!type_ahead_.empty())
+            held_.push_back(type_ahead_.TakeWaiting());
+    }
+    if (quit_ && WaylandConnectionLost(window_.sdl_window())) EndForLostDisplay();
+    return !quit_;
+}
+
 std::optional<Input> WindowInput::Take() {
+    if (!held_.empty()) {
+        Input input = std::move(held_.front());
+        held_.pop_front();
+        return input;
+    }
     if (!type_ahead_.empty()) return type_ahead_.TakeWaiting();
     // Nothing held down: no repeat or long press can be due.
     if (!type_ahead_.NextDueMs()) return std::nullopt;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,12 @@ public:
     bool Wait();
     // The next key or press waiting, nothing when none is.
     std::optional<Input> Take();
+    // While the program is busy with something of its own (a resume, a
+    // key script): takes the events that came in without waiting, and
+    // keeps every key and press among them, in order and however many,
+    // for Take (the type-ahead's 15 keys are for the game's own work);
+    // false when the program is to end.
+    bool Hold();
     // Shows what changed of the picture and the title, unless keys that
     // came in together are still waiting: those are all played first.
     void Present();
@@ -67,6 +74,8 @@ private:
     Screen& screen_;
     GameWindow& window_;
     chess::TypeAhead type_ahead_;
+    // What Hold kept, handed out before anything else.
+    std::deque<Input> held_;
     TitleSource title_source_;
     std::string shown_title_;
     bool reshow_ = false;

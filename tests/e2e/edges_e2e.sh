@@ -149,4 +149,39 @@ took_ms=$((($(date +%s%N) - start_ns) / 1000000))
 echo "SIGTERM during the resume took $took_ms ms"
 [ "$took_ms" -le 1000 ] || fail "SIGTERM during the resume took $took_ms ms, more than 1 s"
 cmp -s "$journal/game.keys" "$work/long.before" || fail "the journal changed during the stopped resume"
+
+# 5. Keys typed during a long resume, more than the type-ahead's 15: every
+# one kept, in order, and played after it; the title says what the start
+# had to say.
+awk 'BEGIN { print "# chessboard key journal"; for (i = 0; i < 500000; i++) print "Left\nRight" }' \
+    >"$journal/game.keys"
+"$chessboard" 2>"$work/typed.log" &
+game_pid=$!
+window_within "$game_pid" 30 || fail "no window for the resume: $(cat "$work/typed.log")"
+kill -0 "$game_pid" || fail "the game ended during the resume: $(cat "$work/typed.log")"
+typed=""
+# shellcheck disable=SC2046
+type_keys Down Down Down Space Up Up Space $(printf 'Right Left %.0s' $(seq 9))
+want=$(echo "$typed" | tr ' ' '\n' | sed '/^$/d')
+for _ in $(seq 100); do
+    got=$(tail -n 25 "$journal/game.keys")
+    [ "$got" = "$want" ] && break
+    sleep 0.1
+done
+[ "$got" = "$want" ] || fail "keys typed during the resume lost or out of order: $(echo "$got" | tr '\n' ' ')"
+echo "ok: 25 keys typed during a resume of a million, all played after it"
+term_within "after the typed keys" 3
+
+# 6. A second window while the first plays: it says so in its title.
+"$chessboard" 2>"$work/first.log" &
+first_pid=$!
+window_within "$first_pid" 10 || fail "no first window: $(cat "$work/first.log")"
+"$chessboard" 2>"$work/second.log" &
+game_pid=$!
+timeout 10 xdotool search --all --sync --pid "$game_pid" --name 'another chessboard' >/dev/null ||
+    fail "the second window's title does not say another one plays: $(cat "$work/second.log")"
+echo "ok: the second window's title says so"
+term_within "the second window" 3
+game_pid=$first_pid
+term_within "the first window" 3
 echo "all edges ok"
