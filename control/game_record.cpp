@@ -53,6 +53,11 @@ void GameRecord::Observe(const GameState& before, const GameState& after) {
 }
 
 void GameRecord::Follow(const GameState& state) {
+    // Most keys change no piece and pass no turn: nothing is copied for them.
+    if (last_ && last_->side_to_move == state.SideToMove && last_->white == state.WhitePieces &&
+        last_->black == state.BlackPieces) {
+        return;
+    }
     Seen seen = SeenOf(state);
     if (!last_) {
         if (moves_.empty() && !pending_) {
