@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "platform/sdl/window_input.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/standard_fds.h"
+#include "replay/game_export.h"
 #if CHESS_WITH_SPEECHD
 #include "platform/speechd/speech_output.h"
 #endif
@@ -247,6 +249,14 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (options.games) return ListGames();
+    if (options.pgn) {
+        if (standard.out_closed) {
+            Say("cannot write the PGN: standard output is closed");
+            return 1;
+        }
+        return chess::WriteGamePgn(options.pgn_game, chess::FileJournal::DefaultFolder(),
+                                   standard.in_closed ? -1 : STDIN_FILENO, std::cout, Say);
+    }
     std::optional<chess::KeysInput> script;
     if (options.keys_file) {
         if (const auto status =

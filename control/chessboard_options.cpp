@@ -68,6 +68,19 @@ std::variant<ChessboardOptions, std::string> ParseChessboardArgs(
         } else if (arg == "--games") {
             if (options.games) return std::string("--games given twice");
             options.games = true;
+        } else if (arg == "--pgn" || arg.rfind("--pgn=", 0) == 0) {
+            if (options.pgn) return std::string("--pgn given twice");
+            options.pgn = true;
+            if (arg != "--pgn") {
+                options.pgn_game = arg.substr(sizeof "--pgn=" - 1);
+                if (options.pgn_game->empty()) return std::string("--pgn= needs a GAME");
+            } else if (i + 1 < args.size() &&
+                       (args[i + 1] == "-" || args[i + 1].rfind('-', 0) != 0)) {
+                // The game is optional: what follows is it unless an option.
+                options.pgn_game = args[++i];
+                if (options.pgn_game->empty())
+                    return std::string("--pgn needs a GAME, not an empty name");
+            }
         } else if (arg == "--keys-file") {
             if (options.keys_file) return std::string("--keys-file given twice");
             if (i + 1 >= args.size()) return std::string("--keys-file needs a FILE");
@@ -79,9 +92,16 @@ std::variant<ChessboardOptions, std::string> ParseChessboardArgs(
             return "unknown argument \"" + arg + "\"";
         }
     }
-    if (options.help) return ChessboardOptions{true, false, std::nullopt, false};
+    if (options.help) {
+        ChessboardOptions help;
+        help.help = true;
+        return help;
+    }
     if (options.games && (options.new_game || options.keys_file)) {
         return std::string("--games lists the kept games and takes no other option");
+    }
+    if (options.pgn && (options.new_game || options.keys_file || options.games || options.speak)) {
+        return std::string("--pgn writes a game's PGN and takes no other option");
     }
     if (options.keys_file && options.keys_file->empty()) {
         return std::string("--keys-file needs a FILE");

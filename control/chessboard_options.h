@@ -15,11 +15,14 @@ struct ChessboardOptions {
     std::optional<std::string> keys_file;  // --keys-file FILE ("-": standard input)
     bool speak = false;                    // --speak
     bool games = false;                    // --games: list the kept games and exit
+    bool pgn = false;                      // --pgn [GAME]: write a game's PGN and exit
+    std::optional<std::string> pgn_game;   // its GAME ("-": standard input; none: the newest kept)
 };
 
 inline constexpr std::string_view kChessboardUsage =
     "usage: chessboard [--new] [--keys-file FILE] [--speak]\n"
     "       chessboard --games\n"
+    "       chessboard --pgn [GAME]\n"
     "\n"
     "Two players, one keyboard: arrow keys move the cursor, Space picks a piece\n"
     "up and puts it down, F1 turns the board, F2 shows the moves, Esc Esc leaves.\n"
@@ -34,6 +37,10 @@ inline constexpr std::string_view kChessboardUsage =
     "                    as chessboard-replay reads them; - for standard input),\n"
     "                    then go on live; the unfinished one is kept in games/\n"
     "  --games           list the kept games, newest first, and exit\n"
+    "  --pgn [GAME]      write the PGN of GAME (a kept game's file or any key\n"
+    "                    script; - for standard input; by default the newest kept\n"
+    "                    game) to standard output for other chess programs, and\n"
+    "                    exit; no display is needed\n"
     "  --speak           say every key's effect aloud through speech-dispatcher,\n"
     "                    for playing without seeing the board\n"
     "  --help            show this help and exit\n";

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -11,7 +12,9 @@
 #include <memory>
 #include <utility>
 
+#include "control/pgn.h"
 #include "journal/key_input.h"
+#include "replay/game_export.h"
 #include "replay/pending_file.h"
 #include "replay/png_writer.h"
 #include "replay/same_file.h"
@@ -34,9 +37,11 @@ struct Outputs {
     std::unique_ptr<PendingFile> state;
     std::unique_ptr<PendingFile> trace;
     std::unique_ptr<PendingFile> speech;
+    std::unique_ptr<PendingFile> pgn;
+    std::unique_ptr<PendingFile> fen;
 
-    std::array<PendingFile*, 4> All() const {
-        return {screen.get(), state.get(), trace.get(), speech.get()};
+    std::array<PendingFile*, 6> All() const {
+        return {screen.get(), state.get(), trace.get(), speech.get(), pgn.get(), fen.get()};
     }
 };
 
@@ -128,8 +133,7 @@ std::optional<int> CheckOutputsSpareKeys(const ReplayOptions& options, const Key
                                          const StandardOutput& standard_output, Messages& say) {
     const auto& keys_file = input.file();
     if (!keys_file) return std::nullopt;
-    for (const std::optional<std::string>* output :
-         {&options.screen, &options.state, &options.trace, &options.speech}) {
+    for (const std::optional<std::string>* output : OutputOptions(options)) {
         if (!output->has_value()) continue;
         const bool is_keys = **output == "-"
                                  ? std::holds_alternative<int>(standard_output) &&
@@ -154,8 +158,7 @@ std::optional<int> CheckStandardOutputIsItsOwn(const ReplayOptions& options,
     if (fd == nullptr || *fd < 0 || fstat(*fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
-    for (const std::optional<std::string>* output :
-         {&options.screen, &options.state, &options.trace, &options.speech}) {
+    for (const std::optional<std::string>* output : OutputOptions(options)) {
         if (output->has_value() && **output != "-" && IsFile(**output, info)) {
             return Usage(err, "the same file " + **output + " for two outputs (one of them -)");
         }
@@ -187,6 +190,8 @@ std::optional<int> OpenOutputs(const ReplayOptions& options, const StandardOutpu
     if (options.state) outputs.state = std::make_unique<PendingFile>(*options.state);
     if (options.trace) outputs.trace = std::make_unique<PendingFile>(*options.trace);
     if (options.speech) outputs.speech = std::make_unique<PendingFile>(*options.speech);
+    if (options.pgn) outputs.pgn = std::make_unique<PendingFile>(*options.pgn);
+    if (options.fen) outputs.fen = std::make_unique<PendingFile>(*options.fen);
     for (PendingFile* output : outputs.All()) {
         if (output == nullptr) continue;
         if (output->standard_output()) {
@@ -201,9 +206,10 @@ std::optional<int> OpenOutputs(const ReplayOptions& options, const StandardOutpu
 }
 
 // The second reading: the game reads the tokens as it asks for keys, and
-// the trace is written as it goes; then the picture and the state.
+// the trace is written as it goes; then the picture, the state and the
+// game's record. `date` is the PGN's Date.
 std::optional<int> Play(KeysInput& input, std::int64_t total, const Outputs& outputs,
-                        Messages& say) {
+                        const std::string& date, Messages& say) {
     auto second = input.Second();
     if (const auto* reason = std::get_if<std::string>(&second)) {
         DiscardAll(outputs);
@@ -226,7 +232,10 @@ std::optional<int> Play(KeysInput& input, std::int64_t total, const Outputs& out
                 progress.Playing(static_cast<std::int64_t>(session.tokens_read()), total);
             };
         }
-        const bool complete = session.Run(on_read);
+        const bool recorded = outputs.pgn || outputs.fen;
+        GameRecord record;
+        const bool complete =
+            recorded ? RunRecorded(session, record, on_read) : session.Run(on_read);
         if (trace != nullptr) trace->Write(TraceLine(session.game(), std::nullopt));
         if (speech != nullptr) speech->Write(words.AtEnd(session.game()));
         if (!complete) {
@@ -234,6 +243,8 @@ std::optional<int> Play(KeysInput& input, std::int64_t total, const Outputs& out
             DiscardAll(outputs);
             return ReadingStopped(say, input, reader);
         }
+        if (outputs.pgn) outputs.pgn->Write(Pgn(record, date));
+        if (outputs.fen) outputs.fen->Write(FenLine(record));
     } catch (const std::exception& failure) {
         say.Say() << "the game failed: " << failure.what() << '\n';
         DiscardAll(outputs);
@@ -303,8 +314,10 @@ int Replay(const std::vector<std::string>& args, StandardInput standard_input,
         out << kReplayUsage << '\n' << ReplayHelp();
         return 0;
     }
-    const bool to_standard_output = options.screen == "-" || options.state == "-" ||
-                                    options.trace == "-" || options.speech == "-";
+    const auto named = OutputOptions(options);
+    const bool to_standard_output =
+        std::any_of(named.begin(), named.end(),
+                    [](const std::optional<std::string>* output) { return *output == "-"; });
     if (to_standard_output) {
         if (const auto status = CheckStandardOutputIsItsOwn(options, standard_output, err)) {
             return *status;
@@ -320,7 +333,12 @@ int Replay(const std::vector<std::string>& args, StandardInput standard_input,
     if (const auto status = CheckKeys(input, say, total)) return *status;
     Outputs outputs;
     if (const auto status = OpenOutputs(options, standard_output, outputs, say)) return *status;
-    if (const auto status = Play(input, total, outputs, say)) return *status;
+    // A kept game's file names the time it ended.
+    const std::string date =
+        options.keys_file && *options.keys_file != "-"
+            ? KeptGameDate(*options.keys_file).value_or(std::string(kUnknownPgnDate))
+            : std::string(kUnknownPgnDate);
+    if (const auto status = Play(input, total, outputs, date, say)) return *status;
     return Commit(outputs, standard_output, say);
 }
 

@@ -22,12 +22,17 @@ struct ReplayOptions {
     std::optional<std::string> state;      // --state OUT.json ("-": standard output)
     std::optional<std::string> trace;      // --trace OUT.jsonl ("-": standard output)
     std::optional<std::string> speech;     // --speech OUT.txt ("-": standard output)
+    std::optional<std::string> pgn;        // --pgn OUT.pgn ("-": standard output)
+    std::optional<std::string> fen;        // --fen OUT.fen ("-": standard output)
     bool help = false;
 };
 
 inline constexpr std::string_view kReplayUsage =
     "usage: chessboard-replay (--keys TEXT | --keys-file FILE) [--screen OUT.png] "
-    "[--state OUT.json] [--trace OUT.jsonl] [--speech OUT.txt]\n";
+    "[--state OUT.json] [--trace OUT.jsonl] [--speech OUT.txt] [--pgn OUT.pgn] [--fen OUT.fen]\n";
+
+// The options that name an output, in the order they are written.
+std::vector<const std::optional<std::string>*> OutputOptions(const ReplayOptions& options);
 
 // What --help prints after the usage: what each option does, the key
 // tokens and the exit status.

@@ -24,6 +24,9 @@ std::string ReplayHelp() {
            "  --trace OUT.jsonl    one JSON line per key as the game reads it\n"
            "  --speech OUT.txt     a line for each trace line: the words the game said\n"
            "                       just before it (empty when it said nothing)\n"
+           "  --pgn OUT.pgn        the game's moves as PGN, for other chess programs (the\n"
+           "                       board as drawn is standard chess seen in a mirror)\n"
+           "  --fen OUT.fen        the position at the end as one FEN line\n"
            "  --help               this text\n"
            "\n"
            "An output of - is standard output, for one output at most (./- is a file\n"
@@ -50,16 +53,23 @@ std::string ReplayHelp() {
            "sources.\n";
 }
 
+std::vector<const std::optional<std::string>*> OutputOptions(const ReplayOptions& options) {
+    return {&options.screen, &options.state, &options.trace,
+            &options.speech, &options.pgn,   &options.fen};
+}
+
 std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::string>& args) {
     using Result = std::variant<ReplayOptions, std::string>;
     ReplayOptions options;
-    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 6> valued{{
+    const std::array<std::pair<std::string_view, std::optional<std::string>*>, 8> valued{{
         {"--keys", &options.keys},
         {"--keys-file", &options.keys_file},
         {"--screen", &options.screen},
         {"--state", &options.state},
         {"--trace", &options.trace},
         {"--speech", &options.speech},
+        {"--pgn", &options.pgn},
+        {"--fen", &options.fen},
     }};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -86,8 +96,7 @@ std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::
     if (options.keys.has_value() == options.keys_file.has_value()) {
         return Result("give exactly one of --keys and --keys-file");
     }
-    const std::array<const std::optional<std::string>*, 4> outputs{&options.screen, &options.state,
-                                                                   &options.trace, &options.speech};
+    const auto outputs = OutputOptions(options);
     const auto standard_outputs =
         std::count_if(outputs.begin(), outputs.end(),
                       [](const std::optional<std::string>* output) { return *output == "-"; });

@@ -70,6 +70,9 @@ verdict() {
     apps/chessboard_replay.cpp) ;;
     apps/*)
         case $header in
+        # chessboard --pgn exports a game headless, as the replay tool runs it.
+        replay/game_export.h) [ "$file" = apps/chessboard.cpp ] ||
+            echo "the game's apps play through control/ and journal/, not the replay tool" ;;
         replay/*) echo "the game's apps play through control/ and journal/, not the replay tool" ;;
         esac
         ;;

@@ -58,6 +58,12 @@ expect 1 control/narrator.cpp '"platform/speechd/speech_output.h"'
 expect 1 platform/journal_file.cpp '"platform/speechd/speech_output.h"'
 expect 0 platform/speechd/speech_output.cpp '<libspeechd.h>'
 expect 0 apps/chessboard.cpp '"platform/speechd/speech_output.h"'
+# The window's app exports a game headless through the replay tool's export
+# alone, and plays through control/.
+expect 0 apps/chessboard.cpp '"replay/game_export.h"'
+expect 1 apps/chessboard.cpp '"replay/replay_session.h"'
+expect 1 apps/chessboard_web.cpp '"replay/game_export.h"'
+expect 1 control/pgn.cpp '"replay/game_export.h"'
 
 # The source tree itself keeps the layers.
 if ! "$check" "$1"; then

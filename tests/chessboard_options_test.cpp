@@ -59,12 +59,43 @@ TEST(ChessboardOptionsTest, RejectedCommandLinesSayWhyOnOneLine) {
         {{"--games", "--games"}, "--games given twice"},
         {{"--games", "--new"}, "--games lists the kept games and takes no other option"},
         {{"--keys-file", "a", "--games"}, "--games lists the kept games and takes no other option"},
+        {{"--pgn", "--new"}, "--pgn writes a game's PGN and takes no other option"},
+        {{"--speak", "--pgn", "a.keys"}, "--pgn writes a game's PGN and takes no other option"},
+        {{"--pgn", "a.keys", "b.keys"}, "unknown argument \"b.keys\""},
+        {{"--pgn", "a.keys", "--pgn"}, "--pgn given twice"},
+        {{"--pgn="}, "--pgn= needs a GAME"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseChessboardArgs(c.args);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << testing::PrintToString(c.args);
         EXPECT_EQ(std::get<std::string>(parsed), c.message);
     }
+}
+
+// --pgn's GAME is optional: what follows it is the game unless an option.
+TEST(ChessboardOptionsTest, PgnTakesAGameOrTheNewestKept) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> game;
+    };
+    const Case cases[] = {
+        {{"--pgn"}, std::nullopt},
+        {{"--pgn", "games/2026-12-25T183207Z-001.keys"}, "games/2026-12-25T183207Z-001.keys"},
+        {{"--pgn=bug.keys"}, "bug.keys"},
+        {{"--pgn", "-"}, "-"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseChessboardArgs(c.args);
+        ASSERT_TRUE(std::holds_alternative<ChessboardOptions>(parsed))
+            << testing::PrintToString(c.args) << ": " << std::get<std::string>(parsed);
+        const auto& options = std::get<ChessboardOptions>(parsed);
+        EXPECT_TRUE(options.pgn);
+        EXPECT_EQ(options.pgn_game, c.game) << testing::PrintToString(c.args);
+        EXPECT_FALSE(options.new_game || options.games || options.keys_file);
+    }
+    EXPECT_FALSE(std::get<ChessboardOptions>(ParseChessboardArgs({})).pgn);
+    // --help wins, as over everything else.
+    EXPECT_TRUE(std::get<ChessboardOptions>(ParseChessboardArgs({"--pgn", "--help"})).help);
 }
 
 TEST(ChessboardOptionsTest, SpeakTurnsSpeechOnOnce) {
@@ -78,8 +109,8 @@ TEST(ChessboardOptionsTest, SpeakTurnsSpeechOnOnce) {
 }
 
 TEST(ChessboardOptionsTest, UsageNamesEveryOption) {
-    for (const char* option : {"--new", "--keys-file FILE", "--games", "--speak", "--help",
-                               "last.keys", "game.keys", "games/"}) {
+    for (const char* option : {"--new", "--keys-file FILE", "--games", "--pgn [GAME]", "--speak",
+                               "--help", "last.keys", "game.keys", "games/"}) {
         EXPECT_NE(kChessboardUsage.find(option), std::string_view::npos) << option;
     }
 }

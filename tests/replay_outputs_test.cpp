@@ -101,7 +101,8 @@ constexpr std::string_view kMark = "\xEF\xBB\xBF";
 const std::string kKeys = "Down Down Down Space Up Up Space F1 Click:100,100";
 
 TEST_F(ReplayOutputsTest, EachOutputOnStandardOutputHoldsTheFilesBytes) {
-    for (const std::string option : {"--screen", "--state", "--trace", "--speech"}) {
+    for (const std::string option :
+         {"--screen", "--state", "--trace", "--speech", "--pgn", "--fen"}) {
         const Result to_file = Run({"--keys", kKeys, option, P("file")});
         ASSERT_EQ(to_file.code, 0) << to_file.err;
         const std::string bytes = ReadAll(P("file"));
@@ -131,6 +132,8 @@ TEST_F(ReplayOutputsTest, StandardOutputTakesOneOutputAtMost) {
     for (const std::vector<std::string>& outputs : std::vector<std::vector<std::string>>{
              {"--state", "-", "--trace", "-"},
              {"--screen", "-", "--speech", "-", "--state", P("s.json")},
+             {"--pgn", "-", "--fen", "-"},
+             {"--fen", "-", "--trace", "-"},
          }) {
         std::vector<std::string> args = {"--keys", "Up"};
         args.insert(args.end(), outputs.begin(), outputs.end());

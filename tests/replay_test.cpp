@@ -639,6 +639,8 @@ TEST_F(ReplayTest, AnOutputThatIsTheKeysFileIsRefused) {
         {"--keys-file", P("hard.keys"), "--trace", P("game.keys")},
         {"--keys-file", P("game.keys"), "--state", P("s.json"), "--trace", P("link.keys")},
         {"--keys-file", P("link.keys"), "--state", P("game.keys")},
+        {"--keys-file", P("game.keys"), "--pgn", P("link.keys")},
+        {"--keys-file", P("hard.keys"), "--fen", P("game.keys"), "--pgn", P("g.pgn")},
     };
     for (const auto& args : cases) {
         const Result result = Run(args);
