@@ -54,13 +54,18 @@ std::vector<std::string> KeysForPress(const GameState& state, Phase phase, Point
     const int screen_col = ScreenLine(press.x);
     const int screen_row = ScreenLine(press.y);
     if (screen_col == 0 || screen_row == 0) return keys;
-    const int row = BoardLine(state.FlipOffset, screen_row);
-    const int col = BoardLine(state.FlipOffset, screen_col);
+    keys = KeysToSquare(state, BoardLine(state.FlipOffset, screen_row),
+                        BoardLine(state.FlipOffset, screen_col));
+    keys.emplace_back(1, kSpaceChar);
+    return keys;
+}
+
+std::vector<std::string> KeysToSquare(const GameState& state, int row, int col) {
+    std::vector<std::string> keys;
     if (row < state.CursorRow) Repeat(keys, state.CursorRow - row, state.PrevRowKey);
     if (row > state.CursorRow) Repeat(keys, row - state.CursorRow, state.NextRowKey);
     if (col > state.CursorCol) Repeat(keys, col - state.CursorCol, state.NextColKey);
     if (col < state.CursorCol) Repeat(keys, state.CursorCol - col, state.PrevColKey);
-    keys.emplace_back(1, kSpaceChar);
     return keys;
 }
 

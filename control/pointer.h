@@ -33,4 +33,9 @@ inline constexpr int kPressPanelRowHeight = 14;
 // At most 15 keys (7 + 7 + Space).
 std::vector<std::string> KeysForPress(const GameState& state, Phase phase, PointerPress press);
 
+// The arrow keys (through the row and column keys the state holds, so right
+// on the turned board too) that bring the cursor to board row `row`, column
+// `column`: rows first. None on the cursor's own square.
+std::vector<std::string> KeysToSquare(const GameState& state, int row, int column);
+
 }  // namespace chess

@@ -5,6 +5,7 @@
 
 #include "control/main_loop.h"
 #include "control/pointer.h"
+#include "control/speech.h"
 
 namespace chess {
 
@@ -35,6 +36,8 @@ void GameRunner::NewJournal() {
 
 void GameRunner::Start() {
     closed_ = false;
+    typed_file_ = 0;
+    last_move_ = LastMove{};
     game_.state = GameState{};
     chess::Start(game_);
     if (resuming()) {
@@ -50,22 +53,44 @@ void GameRunner::StartNext() {
     Start();
 }
 
+bool GameRunner::Advance(const std::string& key) {
+    const bool main_wait = game_.phase == Phase::Main;
+    if (speech_) last_move_.Before(key, game_.wait());
+    chess::PlayKey(game_, key);
+    const int file = std::exchange(typed_file_, 0);
+    bool typed = false;
+    if (main_wait && key.size() == 1) {
+        // A file letter, then a rank digit: the square as the words name it.
+        if (key[0] >= 'a' && key[0] <= 'h') typed_file_ = key[0] - 'a' + 1;
+        if (file != 0 && key[0] >= '1' && key[0] <= '8' && game_.phase == Phase::Main) {
+            for (const std::string& arrow : KeysToSquare(game_.state, 9 - (key[0] - '0'), file))
+                chess::PlayKey(game_, arrow);
+            typed = true;
+        }
+    }
+    if (speech_) last_move_.After(game_.state, game_.phase);
+    return typed;
+}
+
 bool GameRunner::Resume(std::size_t max_keys) {
     for (std::size_t played = 0; played < max_keys && resuming(); ++played) {
-        chess::PlayKey(game_, resume_[next_resumed_++]);
+        Advance(resume_[next_resumed_++]);
         if (game_.phase != Phase::Exited) continue;
         // The journal held a game that had ended already.
         resume_.clear();
         next_resumed_ = 0;
         journal_.Close(Phase::Exited);
-        if (show_resumed_end_) return false;
+        if (show_resumed_end_) {
+            if (speech_) Speak(SpeechForWait(game_.state, game_.phase));
+            return false;
+        }
         StartNext();
         return false;
     }
     if (resuming()) return true;
     resume_.clear();
     next_resumed_ = 0;
-    if (speech_) Speak(narrator_.AtKeyWait(game_.state, game_.phase));
+    if (speech_) Speak(narrator_.AtKeyWait(game_.state, game_.phase, last_move_.words()));
     return false;
 }
 
@@ -97,8 +122,8 @@ Next GameRunner::Key(const std::string& key, const PointerPress* press) {
     if (hook_) hook_(key, press);
     journal_.Write(key, game_.wait());
     if (speech_) narrator_.KeyHandedOut(key);
-    chess::PlayKey(game_, key);
-    if (speech_) Speak(narrator_.AtKeyWait(game_.state, game_.phase));
+    if (Advance(key) && speech_) narrator_.SquareTyped();
+    if (speech_) Speak(narrator_.AtKeyWait(game_.state, game_.phase, last_move_.words()));
     if (game_.phase == Phase::Exited) return GameEnded();
     return Next::Play;
 }

@@ -4,7 +4,10 @@
 // order: a press becomes the keys a player would type, against the wait the
 // game is in (control/pointer.h); each key is journalled before the game
 // acts on it (control/journal.h), handed to the game (control/main_loop.h),
-// and then said in words (control/narrator.h). Nothing here waits: the
+// and then said in words (control/narrator.h). In the main wait, a file
+// letter a..h and then a rank digit 1..8 (keys the game ignores there) bring
+// the cursor to that square as the arrow keys would; the journal keeps the
+// two keys as typed, and a resumed game plays them the same way. Nothing here waits: the
 // runner returns what the backend is to do next, and the backend shows the
 // picture when nothing more is waiting.
 #pragma once
@@ -103,6 +106,9 @@ public:
 
 private:
     Next Key(const std::string& key, const PointerPress* press);
+    // The game's step for a key, then what a typed square makes of it
+    // (true when the key completed one: the cursor went there).
+    bool Advance(const std::string& key);
     Next GameEnded();
     void StartNext();
     void NewJournal();
@@ -115,6 +121,9 @@ private:
     Game game_;
     KeyJournal journal_;
     Narrator narrator_;
+    LastMove last_move_;
+    // The file (1..8) of a letter a..h read last in the main wait, or 0.
+    int typed_file_ = 0;
     JournalStore* store_ = nullptr;
     Say say_;
     Say speech_;

@@ -18,7 +18,6 @@
 #include "replay/pending_file.h"
 #include "replay/png_writer.h"
 #include "replay/same_file.h"
-#include "replay/speech_writer.h"
 #include "replay/state_json.h"
 
 namespace chess {
@@ -222,13 +221,24 @@ std::optional<int> Play(KeysInput& input, std::int64_t total, const Outputs& out
         PendingFile* const trace = outputs.trace.get();
         PendingFile* const speech = outputs.speech.get();
         ProgressLine& progress = say.progress();
-        SpeechLines words;
+        // The words said since the trace line before.
+        std::string words;
+        if (speech != nullptr)
+            session.SetSpeech([&words](const std::string& text) {
+                if (!words.empty()) words += ' ';
+                words += text;
+            });
+        const auto said = [&words] {
+            std::string line = std::exchange(words, {});
+            line += '\n';
+            return line;
+        };
         ReplaySession::ReadHook on_read;
         if (trace != nullptr || speech != nullptr || progress.active()) {
             on_read = [&](const Game& game, std::optional<std::string_view> token,
                           std::optional<std::string_view> press) {
                 if (trace != nullptr) trace->Write(TraceLine(game, token, press));
-                if (speech != nullptr) speech->Write(words.AtRead(game, token));
+                if (speech != nullptr) speech->Write(said());
                 progress.Playing(static_cast<std::int64_t>(session.tokens_read()), total);
             };
         }
@@ -237,7 +247,7 @@ std::optional<int> Play(KeysInput& input, std::int64_t total, const Outputs& out
         const bool complete =
             recorded ? RunRecorded(session, record, on_read) : session.Run(on_read);
         if (trace != nullptr) trace->Write(TraceLine(session.game(), std::nullopt));
-        if (speech != nullptr) speech->Write(words.AtEnd(session.game()));
+        if (speech != nullptr) speech->Write(said());
         if (!complete) {
             // The file changed between the readings.
             DiscardAll(outputs);

@@ -59,6 +59,9 @@ public:
     // it is in) or the game exits (phase Exited). Runs once. Returns false
     // when the reader stopped on a bad token or a read error instead.
     bool Run(const ReadHook& on_read = {});
+    // Where the words said as the game is played go (the spoken board):
+    // set before Run.
+    void SetSpeech(GameRunner::Say say) { runner_.SetSpeech(std::move(say)); }
 
     const Game& game() const { return runner_.game(); }
     const Screen& screen() const { return screen_; }
