@@ -3,11 +3,15 @@
 // was at the next start.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -15,6 +19,7 @@
 
 #include "control/chessboard_options.h"
 #include "control/game.h"
+#include "control/review.h"
 #include "control/runner.h"
 #include "control/window_title.h"
 #include "display/king_icon.h"
@@ -144,6 +149,76 @@ int ListGames() {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// The keys and presses of --review's GAME: the newest kept game (its
+// journal, a cut last key dropped) or a key script's file; nothing after
+// saying why not.
+std::optional<std::vector<chess::Input>> ReviewedGame(const std::optional<std::string>& game) {
+    if (!game) {
+        const auto folder = chess::FileJournal::DefaultFolder();
+        if (!folder) {
+            Say("no home folder, so no kept games");
+            return std::nullopt;
+        }
+        const auto kept = chess::FileJournal::KeptGames(*folder);
+        if (kept.empty() || !kept[0].text) {
+            Say(kept.empty() ? "no games kept in " + *folder + "/games"
+                             : *folder + "/games/" + kept[0].file + ": not a journal");
+            return std::nullopt;
+        }
+        auto read = chess::ReadJournal(*kept[0].text);
+        if (const auto* problem = std::get_if<std::string>(&read)) {
+            Say(*folder + "/games/" + kept[0].file + ": " + *problem);
+            return std::nullopt;
+        }
+        std::vector<chess::Input> inputs;
+        for (std::string& key : std::get<chess::JournalKeys>(read).keys)
+            inputs.emplace_back(std::move(key));
+        return inputs;
+    }
+    std::ifstream file(*game, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file.good() && !file.eof()) {
+        Say(*game + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    auto parsed = chess::ParseKeyScript(text.str());
+    if (const auto* error = std::get_if<chess::KeyScriptError>(&parsed)) {
+        Say(*game + ": " + chess::Describe(*error));
+        return std::nullopt;
+    }
+    return std::move(std::get<chess::KeyScript>(parsed).inputs);
+}
+
+// --review: the game stepped through in the window. No journal is opened:
+// the game in progress stays as it is.
+int RunReview(const chess::ChessboardOptions& options, std::vector<chess::Input> inputs) {
+    chess::Screen screen;
+    chess::sdl::GameWindow window{std::string(chess::kProgramTitle)};
+    chess::sdl::SetWindowIcon(window.sdl_window(), chess::KingIconPicture());
+    chess::sdl::WindowInput window_input(screen, window);
+    chess::sdl::PostQuitAgainIfSignalled();
+    chess::Review review(screen, std::move(inputs));
+    const chess::GameRunner::Say say = Speech(options.speak);
+    std::string title;
+    window_input.SetTitleSource([&review, &title]() -> std::string_view {
+        title = review.Title();
+        return title;
+    });
+    if (say) say(review.Words());
+    for (;;) {
+        window_input.Present();
+        if (!window_input.Wait()) return 0;
+        while (const auto input = window_input.Take()) {
+            const auto* key = std::get_if<std::string>(&*input);
+            if (key == nullptr) continue;
+            const std::size_t before = review.move();
+            if (!review.Key(*key)) return 0;
+            if (say && review.move() != before) say(review.Words());
+        }
+    }
+}
+
 int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input) {
     // The journal first: what it has to say comes before the window. It
     // stops where the next start would refuse it.
@@ -257,6 +332,8 @@ int main(int argc, char** argv) {
         return chess::WriteGamePgn(options.pgn_game, chess::FileJournal::DefaultFolder(),
                                    standard.in_closed ? -1 : STDIN_FILENO, std::cout, Say);
     }
+    std::optional<std::vector<chess::Input>> reviewed;
+    if (options.review && !(reviewed = ReviewedGame(options.review_game))) return 1;
     std::optional<chess::KeysInput> script;
     if (options.keys_file) {
         if (const auto status =
@@ -274,7 +351,8 @@ int main(int argc, char** argv) {
     chess::sdl::PostQuitSignalsToSdl();
     int status = 1;
     try {
-        status = Run(options, script ? &*script : nullptr);
+        status = reviewed ? RunReview(options, std::move(*reviewed))
+                          : Run(options, script ? &*script : nullptr);
     } catch (const chess::sdl::WindowError& error) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
     }

@@ -81,6 +81,17 @@ std::variant<ChessboardOptions, std::string> ParseChessboardArgs(
                 if (options.pgn_game->empty())
                     return std::string("--pgn needs a GAME, not an empty name");
             }
+        } else if (arg == "--review" || arg.rfind("--review=", 0) == 0) {
+            if (options.review) return std::string("--review given twice");
+            options.review = true;
+            if (arg != "--review") {
+                options.review_game = arg.substr(sizeof "--review=" - 1);
+                if (options.review_game->empty()) return std::string("--review= needs a GAME");
+            } else if (i + 1 < args.size() && args[i + 1].rfind('-', 0) != 0) {
+                options.review_game = args[++i];
+                if (options.review_game->empty())
+                    return std::string("--review needs a GAME, not an empty name");
+            }
         } else if (arg == "--keys-file") {
             if (options.keys_file) return std::string("--keys-file given twice");
             if (i + 1 >= args.size()) return std::string("--keys-file needs a FILE");
@@ -102,6 +113,9 @@ std::variant<ChessboardOptions, std::string> ParseChessboardArgs(
     }
     if (options.pgn && (options.new_game || options.keys_file || options.games || options.speak)) {
         return std::string("--pgn writes a game's PGN and takes no other option");
+    }
+    if (options.review && (options.new_game || options.keys_file || options.games || options.pgn)) {
+        return std::string("--review steps through a game and takes no other option but --speak");
     }
     if (options.keys_file && options.keys_file->empty()) {
         return std::string("--keys-file needs a FILE");

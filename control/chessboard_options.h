@@ -17,12 +17,15 @@ struct ChessboardOptions {
     bool games = false;                    // --games: list the kept games and exit
     bool pgn = false;                      // --pgn [GAME]: write a game's PGN and exit
     std::optional<std::string> pgn_game;   // its GAME ("-": standard input; none: the newest kept)
+    bool review = false;                   // --review [GAME]: step through a game, read-only
+    std::optional<std::string> review_game;  // its GAME (none: the newest kept)
 };
 
 inline constexpr std::string_view kChessboardUsage =
     "usage: chessboard [--new] [--keys-file FILE] [--speak]\n"
     "       chessboard --games\n"
     "       chessboard --pgn [GAME]\n"
+    "       chessboard --review [GAME] [--speak]\n"
     "\n"
     "Two players, one keyboard: arrow keys move the cursor, Space picks a piece\n"
     "up and puts it down, F1 turns the board, F2 shows the moves, Esc Esc leaves.\n"
@@ -41,6 +44,9 @@ inline constexpr std::string_view kChessboardUsage =
     "                    script; - for standard input; by default the newest kept\n"
     "                    game) to standard output for other chess programs, and\n"
     "                    exit; no display is needed\n"
+    "  --review [GAME]   step through GAME (as for --pgn) in the window, read-only:\n"
+    "                    Left and Right a move back or on, Home and End its start\n"
+    "                    and end, Esc leaves; the game in progress is untouched\n"
     "  --speak           say every key's effect aloud through speech-dispatcher,\n"
     "                    for playing without seeing the board\n"
     "  --help            show this help and exit\n";

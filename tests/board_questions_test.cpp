@@ -120,7 +120,7 @@ TEST(BoardQuestionsTest, ATypedSquareMovesTheCursorThere) {
 // The words at the moments the player needs them: the start says the
 // cursor's square, an arrow at the board's edge says so, a lower-case
 // letter in the promotion wait says that the choice is by capital letter.
-TEST(BoardQuestionsTest, TheEdgeTheStartAndTheCapitalLetters) {
+TEST(BoardQuestionsTest, TheStartAndTheEdgeOfTheBoard) {
     EXPECT_EQ(Play("").words.front(), "white to move, cursor d5 empty");
     EXPECT_EQ(Play("Up Up Up Up").words.back(), "d8 black king, edge of the board");
     EXPECT_EQ(Play("F1 Down Down Down Down").words.back(), "d8 black king, edge of the board");
