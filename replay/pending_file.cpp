@@ -101,8 +101,9 @@ std::optional<std::string> PendingFile::Open() {
     if (fd < 0) {
         const int error = errno;
         // Making the file is what was asked; replacing one is done through
-        // a new file beside it, which its folder may refuse.
-        if (!exists) return Reason(error);
+        // a new file beside it, which its folder may refuse. A name too
+        // long is the temporary's, the file's own being short enough.
+        if (!exists && error != ENAMETOOLONG) return Reason(error);
         return "cannot create a temporary file in " + Folder(target_) + ": " + Reason(error);
     }
     temp_ = std::move(name);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -391,6 +392,12 @@ TEST_F(ReplayOutputsTest, PipesSharedAndNamesTooLongAreRefused) {
     for (int i = 0; i < 2100; ++i)
         deep += "d/";
     const std::string c250(250, 'c');
+    // From the tool's folder, beside it.
+    std::string near_limit = "../deep";
+    while (near_limit.size() < PATH_MAX - 20)
+        near_limit += "/d";
+    ASSERT_EQ(std::system(("cd '" + dir_.string() + "' && mkdir -p " + near_limit).c_str()), 0);
+    near_limit += "/" + std::string(PATH_MAX - 3 - near_limit.size(), 'n');
     struct Case {
         std::string args;  // the tool's, its standard output a pipe
         int status;
@@ -408,6 +415,10 @@ TEST_F(ReplayOutputsTest, PipesSharedAndNamesTooLongAreRefused) {
          "cannot write " + a300 + ": File name too long"},
         {"--keys Up --state s.json --trace " + deep + "t.jsonl", 1,
          "cannot write " + deep + "t.jsonl: File name too long"},
+        // A path the system takes whose temporary's path it does not.
+        {"--keys Up --state " + near_limit, 1,
+         "cannot write " + near_limit + ": cannot create a temporary file in " +
+             near_limit.substr(0, near_limit.rfind('/')) + ": File name too long"},
         {"--keys Up --state " + c250, 0, ""},
     };
     for (const Case& c : cases) {
