@@ -289,13 +289,20 @@ TEST_F(FailedCommitTest, PutsBackWhatItReplacedAndLeavesNoTemporary) {
          "denied\n"},
         {"read-only folder, as root", false, "chmod a-w sub", 0, ""},
     };
+    // Whether a file here can be made immutable at all.
+    WriteAll(P("probe"), "");
+    const std::string probe = "'" + P("probe") + "'";
+    const bool immutable = root &&
+                           std::system(("chattr +i " + probe + " 2>/dev/null").c_str()) == 0 &&
+                           std::system(("chattr -i " + probe).c_str()) == 0;
     std::string keys;
     for (int i = 0; i < 100; ++i)
         keys += "Up Down\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.hold.starts_with("chattr") && !root) {
-            std::cout << "[ SKIPPED  ] " << c.name << ": chattr +i needs root\n";
+        if (c.hold.starts_with("chattr") && !immutable) {
+            std::cout << "[ SKIPPED  ] " << c.name
+                      << ": chattr +i needs root and a file system that takes it\n";
             continue;
         }
         fs::remove_all(dir_);
