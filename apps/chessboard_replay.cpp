@@ -25,5 +25,5 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
-    return chess::RunReplay(args, in_fd, out_fd, std::cout, std::cerr, progress);
+    return chess::RunReplay(args, in_fd, out_fd, std::cerr, progress);
 }

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,27 @@ fs::path Target(const std::string& path) {
 std::string Folder(const fs::path& file) {
     const fs::path folder = file.parent_path();
     return folder.empty() ? "." : folder.string();
+}
+
+// A name for a temporary beside `file`, for mkstemp: the file's name and
+// ".tmp-XXXXXX", the name cut short where the folder's limit on a name
+// leaves no room for the ending (a name of 250 bytes is still written).
+std::string TempPattern(const fs::path& file) {
+    constexpr std::string_view kEnding = ".tmp-XXXXXX";
+    const fs::path folder = file.parent_path();
+    long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    if (limit <= 0) limit = NAME_MAX;
+    const std::size_t room =
+        static_cast<std::size_t>(limit) > kEnding.size() + 1 ? limit - kEnding.size() : 1;
+    std::string name = file.filename().string();
+    if (name.size() > room) {
+        // Not in the middle of a UTF-8 character.
+        std::size_t cut = room;
+        while (cut > 1 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return (folder / name).string() + std::string(kEnding);
 }
 
 }  // namespace
@@ -72,13 +96,14 @@ std::optional<std::string> PendingFile::Open() {
     } else if (errno != ENOENT) {
         return Reason(errno);
     }
-    std::string name = target_.string() + ".tmp-XXXXXX";
+    std::string name = TempPattern(target_);
     const int fd = mkstemp(name.data());
     if (fd < 0) {
         const int error = errno;
         // Making the file is what was asked; replacing one is done through
-        // a new file beside it, which its folder may refuse.
-        if (!exists) return Reason(error);
+        // a new file beside it, which its folder may refuse. A name too
+        // long is the temporary's, the file's own being short enough.
+        if (!exists && error != ENAMETOOLONG) return Reason(error);
         return "cannot create a temporary file in " + Folder(target_) + ": " + Reason(error);
     }
     temp_ = std::move(name);
@@ -147,12 +172,50 @@ std::optional<std::string> PendingFile::Deliver(const Sink& sink) {
 
 std::optional<std::string> PendingFile::Commit() {
     if (temp_.empty()) return std::nullopt;
+    if (auto problem = Replace()) return problem;
+    committed_ = true;
+    return std::nullopt;
+}
+
+// The temporary takes the target's place. A file there is exchanged with
+// it in one step, so that the old file lives on whole under the temporary's
+// name; where the file system has no exchange, the old file gets a second
+// name of its own first.
+std::optional<std::string> PendingFile::Replace() {
+    const auto cannot_rename = [this](int error) {
+        return "cannot rename " + temp_ + " to it: " + Reason(error);
+    };
+    struct stat info {};
+    if (lstat(target_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        // No file to keep: a new one, or a folder that rename refuses.
+        if (std::rename(temp_.c_str(), target_.c_str()) != 0) return cannot_rename(errno);
+        temp_.clear();
+        return std::nullopt;
+    }
+    if (renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+        old_ = std::exchange(temp_, {});
+        return std::nullopt;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return cannot_rename(errno);
+    std::string aside = TempPattern(target_);
+    const int fd = mkstemp(aside.data());
+    if (fd < 0) {
+        const int error = errno;
+        return "cannot keep the old file aside in " + Folder(target_) + ": " + Reason(error);
+    }
+    close(fd);
+    unlink(aside.c_str());
+    if (link(target_.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
+        return "cannot keep the old file aside (link): " + Reason(error);
+    }
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
-        return "cannot rename " + temp_ + " to it: " + Reason(error);
+        unlink(aside.c_str());
+        return cannot_rename(error);
     }
+    old_ = std::move(aside);
     temp_.clear();
-    committed_ = true;
     return std::nullopt;
 }
 
@@ -175,20 +238,43 @@ std::optional<std::string> PendingFile::OpenStandardOutput() {
     return std::nullopt;
 }
 
-void PendingFile::Revoke() {
-    if (committed_) std::remove(target_.c_str());
+std::optional<std::string> PendingFile::Revoke() {
+    if (!committed_) return std::nullopt;
     committed_ = false;
+    if (!old_.empty()) {
+        if (std::rename(old_.c_str(), target_.c_str()) != 0) {
+            const int error = errno;
+            return "its old file stays as " + old_ + ": " + Reason(error);
+        }
+        old_.clear();
+        return std::nullopt;
+    }
+    if (unlink(target_.c_str()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        return "cannot remove it again: " + Reason(error);
+    }
+    return std::nullopt;
 }
 
-void PendingFile::Discard() {
+void PendingFile::Settle() {
+    committed_ = false;
+    if (old_.empty()) return;
+    unlink(old_.c_str());
+    old_.clear();
+}
+
+std::optional<std::string> PendingFile::Discard() {
     if (file_ != nullptr) {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (!temp_.empty()) {
-        std::remove(temp_.c_str());
-        temp_.clear();
+    if (temp_.empty()) return std::nullopt;
+    const std::string temp = std::exchange(temp_, {});
+    if (unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        return "its temporary " + temp + " stays: " + Reason(error);
     }
+    return std::nullopt;
 }
 
 }  // namespace chess

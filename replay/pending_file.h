@@ -1,5 +1,7 @@
 // An output file of the replay tool, written to a temporary beside it and
-// renamed over it only when every output is complete. A device or pipe
+// renamed over it only when every output is complete; the file it replaces
+// is kept aside until every output is in place, so that a later output that
+// fails puts it back. A device or pipe
 // (say /dev/stdout) is written directly. A symbolic link is followed: the
 // file it leads to is replaced, the link stays. The output "-" is standard
 // output: its bytes wait in an unlinked temporary file until Deliver hands
@@ -25,7 +27,7 @@ public:
     explicit PendingFile(std::string path);
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
-    ~PendingFile() { Discard(); }
+    ~PendingFile() { static_cast<void>(Discard()); }
 
     // The path as given, or "standard output" for "-".
     const std::string& path() const { return path_; }
@@ -44,20 +46,28 @@ public:
     // what went wrong, if anything.
     using Sink = std::function<std::optional<std::string>(std::string_view)>;
     std::optional<std::string> Deliver(const Sink& sink);
-    // Puts the file in place.
+    // Puts the file in place. A file it replaces is kept aside, under a
+    // temporary name beside it, for Revoke or Settle.
     std::optional<std::string> Commit();
-    // Removes the file this run has put in place.
-    void Revoke();
-    // Drops what is written and not yet in place.
-    void Discard();
+    // Undoes Commit: the file it replaced is put back, or the file this run
+    // made is removed. Gives what could not be undone, if anything.
+    std::optional<std::string> Revoke();
+    // Every output is in place: the replaced file kept aside goes.
+    void Settle();
+    // Drops what is written and not yet in place. Gives why the temporary
+    // stays, where it cannot be removed (its folder has become read-only).
+    std::optional<std::string> Discard();
 
 private:
     std::optional<std::string> OpenStandardOutput();
+    std::optional<std::string> Replace();
 
     std::string path_;
     bool standard_output_ = false;
     std::filesystem::path target_;
     std::string temp_;
+    // The file Commit replaced, under its temporary name, until Settle.
+    std::string old_;
     std::FILE* file_ = nullptr;
     int error_ = 0;
     bool committed_ = false;

@@ -73,21 +73,22 @@ int CannotRead(Messages& say, const KeysInput& input, const std::string& reason,
     return 1;
 }
 
+// Drops every output not yet in place and puts back what those in place
+// replaced, saying what could not be undone.
+void Undo(Messages& say, const Outputs& outputs) {
+    for (PendingFile* output : outputs.All()) {
+        if (output == nullptr) continue;
+        for (const auto& problem : {output->Discard(), output->Revoke()}) {
+            if (problem) say.Say() << output->path() << ": " << *problem << '\n';
+        }
+    }
+}
+
 int CannotWrite(Messages& say, const PendingFile& file, const std::string& reason,
                 const Outputs& outputs) {
     say.Say() << "cannot write " << file.path() << ": " << reason << '\n';
-    for (PendingFile* output : outputs.All()) {
-        if (output == nullptr) continue;
-        output->Discard();
-        output->Revoke();
-    }
+    Undo(say, outputs);
     return 1;
-}
-
-void DiscardAll(const Outputs& outputs) {
-    for (PendingFile* output : outputs.All()) {
-        if (output != nullptr) output->Discard();
-    }
 }
 
 // What stopped a reading of the keys: its message and exit status.
@@ -147,19 +148,20 @@ std::optional<int> CheckOutputsSpareKeys(const ReplayOptions& options, const Key
     return std::nullopt;
 }
 
-// Standard output on a file that is also another output: one would write
-// over the other. The exit status if it is.
+// Standard output on a file or pipe that is also another output: one would
+// write over the other, or into the middle of it. The exit status if it is.
 std::optional<int> CheckStandardOutputIsItsOwn(const ReplayOptions& options,
                                                const StandardOutput& standard_output,
                                                std::ostream& err) {
     const auto* fd = std::get_if<int>(&standard_output);
     struct stat info {};
-    if (fd == nullptr || *fd < 0 || fstat(*fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
-    }
+    if (fd == nullptr || *fd < 0 || fstat(*fd, &info) != 0) return std::nullopt;
     for (const std::optional<std::string>* output : OutputOptions(options)) {
-        if (output->has_value() && **output != "-" && IsFile(**output, info)) {
-            return Usage(err, "the same file " + **output + " for two outputs (one of them -)");
+        if (!output->has_value() || **output == "-") continue;
+        const Shared shared = SharedWith(**output, info);
+        if (shared != Shared::Nothing) {
+            return Usage(err, "the same " + std::string(Noun(shared)) + " " + **output +
+                                  " for two outputs (one of them -)");
         }
     }
     return std::nullopt;
@@ -211,8 +213,9 @@ std::optional<int> Play(KeysInput& input, std::int64_t total, const Outputs& out
                         const std::string& date, Messages& say) {
     auto second = input.Second();
     if (const auto* reason = std::get_if<std::string>(&second)) {
-        DiscardAll(outputs);
-        return CannotRead(say, input, *reason, " again");
+        const int status = CannotRead(say, input, *reason, " again");
+        Undo(say, outputs);
+        return status;
     }
     MarkSkippingSource source(*std::get<KeySource*>(second));
     KeyScriptReader reader(source);
@@ -250,14 +253,15 @@ std::optional<int> Play(KeysInput& input, std::int64_t total, const Outputs& out
         if (speech != nullptr) speech->Write(said());
         if (!complete) {
             // The file changed between the readings.
-            DiscardAll(outputs);
-            return ReadingStopped(say, input, reader);
+            const int status = ReadingStopped(say, input, reader);
+            Undo(say, outputs);
+            return status;
         }
         if (outputs.pgn) outputs.pgn->Write(Pgn(record, date));
         if (outputs.fen) outputs.fen->Write(FenLine(record));
     } catch (const std::exception& failure) {
         say.Say() << "the game failed: " << failure.what() << '\n';
-        DiscardAll(outputs);
+        Undo(say, outputs);
         return 1;
     }
     if (outputs.state) outputs.state->Write(StateJson(session.game()));
@@ -311,17 +315,26 @@ int Commit(const Outputs& outputs, const StandardOutput& standard_output, Messag
         if (output == nullptr) continue;
         if (auto reason = output->Commit()) return CannotWrite(say, *output, *reason, outputs);
     }
+    for (PendingFile* output : outputs.All()) {
+        if (output != nullptr) output->Settle();
+    }
     return 0;
 }
 
 int Replay(const std::vector<std::string>& args, StandardInput standard_input,
-           const StandardOutput& standard_output, std::ostream& out, std::ostream& err,
+           const StandardOutput& standard_output, std::ostream& err,
            const ProgressOptions& progress) {
     const auto parsed = ParseReplayArgs(args);
     if (const auto* problem = std::get_if<std::string>(&parsed)) return Usage(err, *problem);
     const ReplayOptions& options = std::get<ReplayOptions>(parsed);
-    if (options.help) {
-        out << kReplayUsage << '\n' << ReplayHelp();
+    if (options.help || options.version) {
+        const std::string text = options.help ? std::string(kReplayUsage) + '\n' + ReplayHelp()
+                                              : "chessboard-replay " CHESS_VERSION "\n";
+        if (auto problem = StandardOutputSink(standard_output)(text)) {
+            err << kProgram << "cannot write the " << (options.help ? "help" : "version")
+                << " to standard output: " << *problem << '\n';
+            return 1;
+        }
         return 0;
     }
     const auto named = OutputOptions(options);
@@ -356,12 +369,12 @@ int Replay(const std::vector<std::string>& args, StandardInput standard_input,
 
 int RunReplay(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
               std::ostream& err, const ProgressOptions& progress) {
-    return Replay(args, &in, &out, out, err, progress);
+    return Replay(args, &in, &out, err, progress);
 }
 
-int RunReplay(const std::vector<std::string>& args, int in_fd, int out_fd, std::ostream& out,
-              std::ostream& err, const ProgressOptions& progress) {
-    return Replay(args, in_fd, out_fd, out, err, progress);
+int RunReplay(const std::vector<std::string>& args, int in_fd, int out_fd, std::ostream& err,
+              const ProgressOptions& progress) {
+    return Replay(args, in_fd, out_fd, err, progress);
 }
 
 }  // namespace chess

@@ -28,6 +28,7 @@ std::string ReplayHelp() {
            "                       board as drawn is standard chess seen in a mirror)\n"
            "  --fen OUT.fen        the position at the end as one FEN line\n"
            "  --help               this text\n"
+           "  --version            the version\n"
            "\n"
            "An output of - is standard output, for one output at most (./- is a file\n"
            "named -); it gets its bytes once the run has succeeded and every output\n"
@@ -48,7 +49,8 @@ std::string ReplayHelp() {
            "Exit status: 0 after a run; 1 when the keys cannot be read or an output cannot\n"
            "be written (the message names the file and the reason); 2 for a usage error,\n"
            "an unknown key token, a press outside the picture or an output that is the\n"
-           "keys file. On any failure no output file is written or changed.\n"
+           "keys file or that shares a file or pipe with another. On any failure no\n"
+           "output file is written or changed.\n"
            "The tokens, the outputs and every field of the state: docs/REPLAY.md in the\n"
            "sources.\n";
 }
@@ -77,6 +79,10 @@ std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::
             options.help = true;
             continue;
         }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
         std::optional<std::string>* target = nullptr;
         for (const auto& [name, field] : valued) {
             if (arg == name) target = field;
@@ -92,7 +98,7 @@ std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::
             return Result("option " + arg + " needs a file name");
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (options.keys.has_value() == options.keys_file.has_value()) {
         return Result("give exactly one of --keys and --keys-file");
     }
@@ -105,9 +111,14 @@ std::variant<ReplayOptions, std::string> ParseReplayArgs(const std::vector<std::
     }
     for (std::size_t a = 0; a < outputs.size(); ++a) {
         for (std::size_t b = a + 1; b < outputs.size(); ++b) {
-            if (outputs[a]->has_value() && outputs[b]->has_value() && *outputs[a] != "-" &&
-                *outputs[b] != "-" && SameFile(**outputs[a], **outputs[b])) {
-                return Result("the same file " + **outputs[b] + " for two outputs");
+            if (!outputs[a]->has_value() || !outputs[b]->has_value() || *outputs[a] == "-" ||
+                *outputs[b] == "-") {
+                continue;
+            }
+            const Shared shared = SharedBy(**outputs[a], **outputs[b]);
+            if (shared != Shared::Nothing) {
+                return Result("the same " + std::string(Noun(shared)) + " " + **outputs[b] +
+                              " for two outputs");
             }
         }
     }

@@ -3,14 +3,17 @@
 // progress line of a long run.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <span>
 #include <sstream>
@@ -238,6 +241,245 @@ TEST_F(ReplayOutputsTest, ARenameThatFailsNamesItsTemporary) {
     EXPECT_TRUE(reason == "Is a directory" || reason == "Directory not empty") << *problem;
     file.Discard();
     EXPECT_EQ(Entries(), (std::set<std::string>{"out.json", "out.json/inside"}));
+}
+
+// A commit that fails part way puts back every file the outputs before it
+// replaced and removes the ones they made: the run changes nothing. The
+// failure comes between delivering standard output and the renames: a
+// reader of the trace that takes one byte, makes the speech output's
+// rename fail, and only then reads the rest.
+class FailedCommitTest : public ReplayOutputsTest {
+protected:
+    struct Case {
+        std::string name;
+        bool as_user;      // the tool run as nobody, not as root
+        std::string hold;  // what the reader does to the speech output
+        int status;
+        std::string message;  // standard error after the program's name
+    };
+
+    // The tool as nobody where the test is root: a copy of it, and the
+    // folder theirs.
+    std::string AsUser() {
+        if (geteuid() != 0) return "";
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) return "none";
+        const fs::path copy = root_ / "chessboard-replay";
+        fs::copy_file(CHESS_REPLAY_EXE, copy, fs::copy_options::overwrite_existing);
+        const std::string chown = "chown -R 65534:65534 '" + dir_.string() + "'";
+        if (std::system(chown.c_str()) != 0) return "none";
+        fs::permissions(root_,
+                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        return "setpriv --reuid=65534 --regid=65534 --clear-groups '" + copy.string() + "'";
+    }
+};
+
+TEST_F(FailedCommitTest, PutsBackWhatItReplacedAndLeavesNoTemporary) {
+    const bool root = geteuid() == 0;
+    const std::vector<Case> cases = {
+        // An immutable file (chattr +i, which only root may set) refuses to
+        // be replaced, whoever runs the tool.
+        {"immutable, as root", false, "chattr +i sub/w.txt", 1,
+         "cannot write sub/w.txt: cannot rename sub/w.txt.tmp-XXXXXX to it: Operation not "
+         "permitted\n"},
+        {"immutable, as a user", true, "chattr +i sub/w.txt", 1,
+         "cannot write sub/w.txt: cannot rename sub/w.txt.tmp-XXXXXX to it: Operation not "
+         "permitted\n"},
+        // A folder made read-only refuses a user the rename and the removal
+        // of the temporary, which the message names; root writes it anyway.
+        {"read-only folder, as a user", true, "chmod a-w sub", 1,
+         "cannot write sub/w.txt: cannot rename sub/w.txt.tmp-XXXXXX to it: Permission denied\n"
+         "chessboard-replay: sub/w.txt: its temporary sub/w.txt.tmp-XXXXXX stays: Permission "
+         "denied\n"},
+        {"read-only folder, as root", false, "chmod a-w sub", 0, ""},
+    };
+    // Whether a file here can be made immutable at all.
+    WriteAll(P("probe"), "");
+    const std::string probe = "'" + P("probe") + "'";
+    const bool immutable = root &&
+                           std::system(("chattr +i " + probe + " 2>/dev/null").c_str()) == 0 &&
+                           std::system(("chattr -i " + probe).c_str()) == 0;
+    std::string keys;
+    for (int i = 0; i < 100; ++i)
+        keys += "Up Down\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.hold.starts_with("chattr") && !immutable) {
+            std::cout << "[ SKIPPED  ] " << c.name
+                      << ": chattr +i needs root and a file system that takes it\n";
+            continue;
+        }
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "sub");
+        WriteAll(P("game.keys"), keys);
+        WriteAll(P("s.json"), "old state");
+        WriteAll(P("sub/w.txt"), "old words");
+        std::string tool = "\"$R\"";
+        if (c.as_user && root) {
+            tool = AsUser();
+            if (tool == "none") {
+                std::cout << "[ SKIPPED  ] " << c.name << ": no setpriv to run as a user\n";
+                continue;
+            }
+        }
+        const std::set<std::string> before = Entries();
+        // The trace (some 400 kB, more than a pipe holds) goes to the reader.
+        const Result result =
+            Shell("{ " + tool +
+                  " --keys-file game.keys --screen p.png --state s.json --trace - "
+                  "--speech sub/w.txt; echo $? >../status; } | { dd bs=1 count=1 of=/dev/null "
+                  "2>/dev/null; " +
+                  c.hold + "; cat >/dev/null; }");
+        // What the test did is undone before anything is looked at.
+        std::system(("chattr -i '" + P("sub/w.txt") + "' 2>/dev/null; chmod u+w '" + P("sub") + "'")
+                        .c_str());
+        EXPECT_EQ(ReadAll(root_ / "status"), std::to_string(c.status) + "\n") << result.err;
+        std::string err = result.err;
+        for (std::size_t at = 0; (at = err.find(".tmp-", at)) != std::string::npos; at += 5) {
+            err.replace(at + 5, 6, "XXXXXX");
+        }
+        EXPECT_EQ(err, c.message.empty() ? "" : "chessboard-replay: " + c.message);
+        std::set<std::string> after = Entries();
+        if (c.status == 0) {
+            EXPECT_EQ(after,
+                      (std::set<std::string>{"game.keys", "p.png", "s.json", "sub", "sub/w.txt"}));
+            EXPECT_EQ(JsonReader::Parse(ReadAll(P("s.json")))["CursorRow"].Int(), 4);
+            continue;
+        }
+        EXPECT_EQ(ReadAll(P("s.json")), "old state");
+        EXPECT_EQ(ReadAll(P("sub/w.txt")), "old words");
+        // Only the temporary the folder keeps, and only where it says so.
+        std::erase_if(after, [&](const std::string& entry) {
+            return c.message.find("stays") != std::string::npos &&
+                   entry.starts_with("sub/w.txt.tmp-");
+        });
+        EXPECT_EQ(after, before);
+    }
+}
+
+// A file the commit replaces is exchanged with its new version and put
+// back whole by Revoke; one it made is removed; Settle drops what was kept.
+TEST_F(ReplayOutputsTest, RevokePutsBackTheReplacedFile) {
+    WriteAll(P("old.json"), "old");
+    fs::create_hard_link(P("old.json"), P("other-name.json"));
+    PendingFile replacing(P("old.json"));
+    PendingFile making(P("new.json"));
+    for (PendingFile* file : {&replacing, &making}) {
+        ASSERT_EQ(file->Open(), std::nullopt);
+        file->Write("new");
+        ASSERT_EQ(file->Close(), std::nullopt);
+        ASSERT_EQ(file->Commit(), std::nullopt);
+    }
+    EXPECT_EQ(ReadAll(P("old.json")), "new");
+    EXPECT_EQ(ReadAll(P("new.json")), "new");
+    EXPECT_EQ(replacing.Revoke(), std::nullopt);
+    EXPECT_EQ(making.Revoke(), std::nullopt);
+    // The very file that was there: its other name sees it.
+    EXPECT_EQ(Entries(), (std::set<std::string>{"old.json", "other-name.json"}));
+    EXPECT_EQ(fs::hard_link_count(P("old.json")), 2u);
+    EXPECT_EQ(ReadAll(P("old.json")), "old");
+
+    PendingFile again(P("old.json"));
+    ASSERT_EQ(again.Open(), std::nullopt);
+    again.Write("newer");
+    ASSERT_EQ(again.Close(), std::nullopt);
+    ASSERT_EQ(again.Commit(), std::nullopt);
+    EXPECT_EQ(Entries().size(), 3u);  // the old one, aside
+    again.Settle();
+    EXPECT_EQ(Entries(), (std::set<std::string>{"old.json", "other-name.json"}));
+    EXPECT_EQ(ReadAll(P("old.json")), "newer");
+    EXPECT_EQ(ReadAll(P("other-name.json")), "old");
+}
+
+// Two outputs on one pipe would mix their bytes: refused like two on one
+// file, whether a FIFO or standard output's pipe by another name. Names too
+// long are said as such, and are not one file for being unreadable alike; a
+// long name that is allowed is written, its temporary's name cut short.
+TEST_F(ReplayOutputsTest, PipesSharedAndNamesTooLongAreRefused) {
+    ASSERT_EQ(mkfifo(P("fifo").c_str(), 0600), 0);
+    const std::string a300(300, 'a');
+    const std::string b300(300, 'b');
+    std::string deep;
+    for (int i = 0; i < 2100; ++i)
+        deep += "d/";
+    const std::string c250(250, 'c');
+    // From the tool's folder, beside it.
+    std::string near_limit = "../deep";
+    while (near_limit.size() < PATH_MAX - 20)
+        near_limit += "/d";
+    ASSERT_EQ(std::system(("cd '" + dir_.string() + "' && mkdir -p " + near_limit).c_str()), 0);
+    near_limit += "/" + std::string(PATH_MAX - 3 - near_limit.size(), 'n');
+    struct Case {
+        std::string args;  // the tool's, its standard output a pipe
+        int status;
+        std::string message;  // the first line of standard error
+    };
+    const std::vector<Case> cases = {
+        {"--keys Up --screen - --trace /dev/stdout", 2,
+         "the same pipe /dev/stdout for two outputs (one of them -)"},
+        {"--keys Up --state /dev/fd/1 --trace -", 2,
+         "the same pipe /dev/fd/1 for two outputs (one of them -)"},
+        {"--keys Up --state /dev/fd/1 --trace /dev/stdout", 2,
+         "the same pipe /dev/stdout for two outputs"},
+        {"--keys Up --state fifo --speech ./fifo", 2, "the same pipe ./fifo for two outputs"},
+        {"--keys Up --state " + a300 + " --trace " + b300, 1,
+         "cannot write " + a300 + ": File name too long"},
+        {"--keys Up --state s.json --trace " + deep + "t.jsonl", 1,
+         "cannot write " + deep + "t.jsonl: File name too long"},
+        // A path the system takes whose temporary's path it does not.
+        {"--keys Up --state " + near_limit, 1,
+         "cannot write " + near_limit + ": cannot create a temporary file in " +
+             near_limit.substr(0, near_limit.rfind('/')) + ": File name too long"},
+        {"--keys Up --state " + c250, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.substr(0, 60));
+        const Result result = Shell("{ \"$R\" " + c.args + "; echo $? >../status; } | cat");
+        EXPECT_EQ(ReadAll(root_ / "status"), std::to_string(c.status) + "\n");
+        const std::string first = result.err.substr(0, result.err.find('\n') + 1);
+        EXPECT_EQ(first, c.message.empty() ? "" : "chessboard-replay: " + c.message + "\n");
+        if (c.status == 2) {
+            EXPECT_NE(result.err.find("\nusage: chessboard-replay"), std::string::npos);
+        } else {
+            EXPECT_EQ(result.err, first);
+        }
+        EXPECT_EQ(result.out, "");
+        if (c.status != 0) {
+            EXPECT_EQ(Entries(), (std::set<std::string>{"fifo"}));
+        }
+    }
+    EXPECT_EQ(Entries(), (std::set<std::string>{"fifo", c250}));
+    EXPECT_EQ(JsonReader::Parse(ReadAll(P(c250)))["CursorRow"].Int(), 3);
+}
+
+// --help and --version that standard output cannot take: status 1 and one
+// line that says so, not a silent success.
+TEST_F(ReplayOutputsTest, HelpAndVersionFailWhenStandardOutputFails) {
+    struct Case {
+        std::string command;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"\"$R\" --version", 0, "chessboard-replay " CHESS_VERSION "\n", ""},
+        {"\"$R\" --help >/dev/full", 1, "",
+         "chessboard-replay: cannot write the help to standard output: No space left on device\n"},
+        {"\"$R\" --version >/dev/full", 1, "",
+         "chessboard-replay: cannot write the version to standard output: No space left on "
+         "device\n"},
+        {"\"$R\" --help >&-", 1, "",
+         "chessboard-replay: cannot write the help to standard output: Bad file descriptor\n"},
+        {"\"$R\" --version --keys Up >&-", 1, "",
+         "chessboard-replay: cannot write the version to standard output: Bad file "
+         "descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Shell(c.command);
+        EXPECT_EQ(result.code, c.status) << c.command;
+        EXPECT_EQ(result.out, c.out) << c.command;
+        EXPECT_EQ(result.err, c.err) << c.command;
+    }
+    EXPECT_EQ(Entries(), std::set<std::string>{});
 }
 
 // An unknown token is placed where the user sees it, after the mark.

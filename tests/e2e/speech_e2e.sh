@@ -4,7 +4,9 @@
 # text the window says must be the replay tool's --speech line for the same
 # keys typed by xdotool (its non-empty lines, in order); a game resumed
 # from its journal says so first; with no speech service the window says so
-# once on standard error and plays on silent.
+# once on standard error and plays on silent; a service that stops answering
+# (at its first words, or from the start) never holds the game: it is
+# dropped, said once, and Esc Esc and SIGTERM end the game as ever.
 #
 # Usage: speech_e2e.sh CHESSBOARD CHESSBOARD_REPLAY
 # Exit status 77 (skipped) only where Xvfb is not installed.
@@ -117,3 +119,44 @@ if [ "$(wc -l <"$work/game.log")" != 1 ] || ! grep -q "no speech service" "$work
     fail "without a speech service the game said: $(cat "$work/game.log")"
 fi
 echo "ok: no speech service: $(cat "$work/game.log")"
+
+# 5. A service that stops answering, at the game's first words or from the
+#    opening on (it reads and never replies). Every key plays as typed; a key
+#    after the service's time (a second for an answer, five to open) finds
+#    it dropped, said once on standard error; Esc Esc in one game, SIGTERM
+#    in the other, end it with status 0.
+type_keys Esc Esc
+wait_for_exit
+for mode in mute-at-words never; do
+    python3 "$here/speech_server.py" "$work/$mode.sock" "$work/$mode.txt" "$mode" 2>"$work/$mode.log" &
+    server_pid=$!
+    for _ in $(seq 100); do
+        [ -S "$work/$mode.sock" ] && break
+        sleep 0.05
+    done
+    [ -S "$work/$mode.sock" ] || fail "the $mode speech service did not start: $(cat "$work/$mode.log")"
+    export SPEECHD_ADDRESS="unix_socket:$work/$mode.sock"
+    typed=""
+    start_game --new --speak
+    type_keys Down Down Down Space Up Up Space
+    expect_replay_picture "$mode" "$typed" 1280x700+0+0
+    sleep 6
+    type_keys Down Right
+    expect_replay_picture "$mode-dropped" "$typed" 1280x700+0+0
+    if [ "$mode" = never ]; then
+        kill -TERM "$game_pid"
+        wait_game_end "SIGTERM did not end the game with a $mode speech service"
+        [ "$game_status" = 0 ] || fail "SIGTERM ended the game with status $game_status"
+    else
+        type_keys Esc Esc
+        wait_game_end "Esc Esc did not end the game with a $mode speech service"
+        [ "$game_status" = 0 ] || fail "Esc Esc ended the game with status $game_status"
+    fi
+    if [ "$(wc -l <"$work/game.log")" != 1 ] || ! grep -q "stopped answering" "$work/game.log"; then
+        fail "with a $mode speech service the game said: $(cat "$work/game.log")"
+    fi
+    kill "$server_pid"
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=""
+    echo "ok: a $mode service: $(cat "$work/game.log")"
+done

@@ -3,12 +3,14 @@
 Unix socket and, instead of speaking, records each message (one a line) in
 a file, with every command in a log beside it.
 
-    speech_server.py SOCKET SPOKEN_FILE
+    speech_server.py SOCKET SPOKEN_FILE [answer|never|mute-at-words]
 
 It answers what libspeechd sends when it opens a connection (SET SELF
 CLIENT_NAME and the like), SPEAK and its text, CANCEL, SET and QUIT;
 anything else gets a plain OK. It serves any number of clients, one after
-another, until it is killed.
+another, until it is killed. A service that stops answering: "never"
+answers nothing at all, "mute-at-words" answers the opening and then
+nothing from the first text on; both go on reading.
 """
 import os
 import socket
@@ -23,7 +25,8 @@ SET_REPLIES = {
 }
 
 
-def serve(connection, spoken, log):
+def serve(connection, spoken, log, mode):
+    silent = mode == "never"
     buffered = b""
     receiving = None  # the lines of a message being received
     next_id = 1
@@ -45,6 +48,8 @@ def serve(connection, spoken, log):
                     reply = "225-%d\r\n225 OK MESSAGE QUEUED" % next_id
                     next_id += 1
                     receiving = None
+                    if mode == "mute-at-words":
+                        silent = True
                 else:
                     receiving.append(line[1:] if line.startswith("..") else line)
                     continue
@@ -68,11 +73,13 @@ def serve(connection, spoken, log):
                     reply = "245-1\r\n245 OK CLIENT ID SENT"
                 else:
                     reply = "200 OK"
-            connection.sendall(reply.encode() + b"\r\n")
+            if not silent:
+                connection.sendall(reply.encode() + b"\r\n")
 
 
 def main():
     path, spoken_path = sys.argv[1], sys.argv[2]
+    mode = sys.argv[3] if len(sys.argv) > 3 else "answer"
     if os.path.exists(path):
         os.unlink(path)
     server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
@@ -85,7 +92,7 @@ def main():
             connection, _ = server.accept()
             with connection:
                 try:
-                    serve(connection, spoken, log)
+                    serve(connection, spoken, log, mode)
                 except OSError:
                     pass
             log.write("-- closed\n")

@@ -69,7 +69,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 for lib in libc6 libsdl2-2.0-0 libpng16-16; do
     field Depends | grep -q "\\b$lib\\b" || fail "Depends lacks $lib: $(field Depends)"
 done
-echo "ok: control fields ($(field Depends))"
+# The speech service that "Play with speech" needs, where speech is built
+# in: libspeechd among the dependencies.
+if field Depends | grep -q '\blibspeechd2\b'; then
+    for service in speech-dispatcher speech-dispatcher-espeak-ng; do
+        field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$service" ||
+            fail "Recommends lacks $service: \"$(field Recommends)\""
+    done
+fi
+echo "ok: control fields (Depends: $(field Depends); Recommends: $(field Recommends))"
 
 # Installed into a throwaway root, with an empty dpkg database of its own; the
 # libraries it depends on are the running system's.
