@@ -114,12 +114,13 @@ chess::GameRunner::Say Speech(bool speak) {
         Say(*problem + "; the game plays on silent");
         return {};
     }
-    std::shared_ptr<chess::speechd::SpeechOutput> output =
-        std::move(std::get<std::unique_ptr<chess::speechd::SpeechOutput>>(opened));
-    return [output](const std::string& text) mutable {
-        if (output && !output->Say(text)) {
+    // One service for every copy of the function: dropped once, said once.
+    auto output = std::make_shared<std::unique_ptr<chess::speechd::SpeechOutput>>(
+        std::move(std::get<std::unique_ptr<chess::speechd::SpeechOutput>>(opened)));
+    return [output](const std::string& text) {
+        if (*output && !(*output)->Say(text)) {
             Say("the speech service stopped answering; the game plays on silent");
-            output.reset();
+            output->reset();
         }
     };
 #else
@@ -200,6 +201,7 @@ int RunReview(const chess::ChessboardOptions& options, std::vector<chess::Input>
     chess::sdl::PostQuitAgainIfSignalled();
     chess::Review review(screen, std::move(inputs));
     const chess::GameRunner::Say say = Speech(options.speak);
+    if (say) window_input.SetKeyDownHook([&say] { say(std::string()); });
     std::string title;
     window_input.SetTitleSource([&review, &title]() -> std::string_view {
         title = review.Title();
@@ -250,7 +252,11 @@ int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input)
     runner.SetJournal(start.journalled ? &*limited : nullptr, std::move(start.resume), Say);
     // --speak: the words go to the speech service; a resumed game's keys
     // are not spoken.
-    runner.SetSpeech(Speech(options.speak));
+    const chess::GameRunner::Say speech = Speech(options.speak);
+    runner.SetSpeech(speech);
+    // Any key stops long words (the whole position, the keys' list), a lone
+    // Ctrl too.
+    if (speech) window_input.SetKeyDownHook([&speech] { speech(std::string()); });
     std::string title;
     window_input.SetTitleSource([&runner, &title]() -> std::string_view {
         const std::string_view wait = chess::WindowTitle(runner.game().state, runner.game().phase);

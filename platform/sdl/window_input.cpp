@@ -149,6 +149,7 @@ void WindowInput::Handle(const SDL_Event& event, std::uint64_t now_ms) {
             const SDL_Keysym& keysym = event.key.keysym;
             text_from_repeat_ = event.key.repeat != 0;
             if (text_from_repeat_) break;  // we repeat keys ourselves
+            if (key_down_) key_down_();
             const WindowCommand command = WindowCommandFor(keysym.sym, keysym.mod);
             if (command == WindowCommand::ToggleFullscreen) window_.ToggleFullscreen();
             if (command == WindowCommand::ToggleLook) window_.ToggleLook();

@@ -54,6 +54,10 @@ public:
     using TitleSource = std::function<std::string_view()>;
     void SetTitleSource(TitleSource source) { title_source_ = std::move(source); }
 
+    // Called as any key goes down, a lone modifier too (not as it
+    // repeats): where the words being said stop.
+    void SetKeyDownHook(std::function<void()> hook) { key_down_ = std::move(hook); }
+
     // One event, as Wait handles it; exposed for tests.
     void Handle(const SDL_Event& event, std::uint64_t now_ms);
     bool quit() const { return quit_; }
@@ -77,6 +81,7 @@ private:
     // What Hold kept, handed out before anything else.
     std::deque<Input> held_;
     TitleSource title_source_;
+    std::function<void()> key_down_;
     std::string shown_title_;
     bool reshow_ = false;
     bool quit_ = false;

@@ -129,7 +129,9 @@ void Speak(const std::shared_ptr<Shared>& shared, const std::string& client) {
         shared->pending.reset();
         shared->busy_since = Clock::now();
         lock.unlock();
-        answering = spd_cancel(connection) == 0 && spd_say(connection, SPD_TEXT, text.c_str()) > 0;
+        // An empty text only stops what is being said.
+        answering = spd_cancel(connection) == 0 &&
+                    (text.empty() || spd_say(connection, SPD_TEXT, text.c_str()) > 0);
         DropPipeSignal();
         lock.lock();
         shared->busy_since.reset();

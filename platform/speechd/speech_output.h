@@ -15,11 +15,10 @@ class SpeechOutput {
 public:
     // Says what is left to say, waiting about a second at most.
     virtual ~SpeechOutput() = default;
-    // Says `text`, cutting short what is still being said; a text not yet
-    // handed to the service gives way to it, so the newest words come
-    // first. Returns at once: false when the service has failed to answer,
-    // or has taken longer than a second over one answer (five to open),
-    // and is dropped.
+    // Says `text`, cutting short what is still being said (an empty text
+    // only stops it); a text not yet handed to the service gives way to
+    // it, so the newest words come first. Returns at once: false when the service has failed to
+    // answer, or has taken longer than a second over one answer (five to open), and is dropped.
     virtual bool Say(const std::string& text) = 0;
 };
 

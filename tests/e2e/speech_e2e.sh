@@ -84,11 +84,31 @@ start_game --speak
 wait_for_texts 1
 type_keys Esc Esc
 wait_for_exit
-printf '%s\n' "game resumed, black to move" \
+printf '%s\n' "game resumed, black to move, cursor d4 white pawn" \
     "leave the game? Esc to leave, any other key to stay" "game over" >"$work/want-resumed.txt"
 diff -u "$work/want-resumed.txt" "$work/spoken.txt" >"$work/resumed.diff" ||
     fail "the resumed game said: $(cat "$work/resumed.diff")"
 echo "ok: a resumed game says so, then its wait"
+
+# 2b. Long words (the whole position) stop at the next key of any kind, a
+#     lone Ctrl too: the service is told to cancel, and nothing more is said.
+: >"$work/spoken.txt"
+typed=""
+start_game --new --speak
+wait_for_texts 1
+type_keys F3
+wait_for_texts 2
+xdotool key --delay 20 Control_L
+for _ in $(seq 100); do
+    tail -n 1 "$work/spoken.txt.log" | grep -q '^CANCEL' && break
+    sleep 0.05
+done
+tail -n 1 "$work/spoken.txt.log" | grep -q '^CANCEL' ||
+    fail "a lone Ctrl did not stop the words: $(tail -n 3 "$work/spoken.txt.log")"
+[ "$(wc -l <"$work/spoken.txt")" = 2 ] || fail "a lone Ctrl said something: $(cat "$work/spoken.txt")"
+type_keys Esc Esc
+wait_for_exit
+echo "ok: a lone Ctrl stops the words"
 
 # 3. The service goes away in the middle of a game: one line on standard
 #    error, and the game plays on to its end.
