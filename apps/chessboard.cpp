@@ -49,6 +49,10 @@ namespace {
 // for events.
 constexpr std::size_t kKeysBetweenQuitChecks = 10000;
 
+// The title over the text screen of a game a key script left.
+constexpr std::string_view kLeftTitle =
+    "Chess Program \u2014 game over: press any key for a new game";
+
 // The last line said, which the window's title shows too: nobody who
 // starts the game from a menu sees standard error.
 std::string g_said;
@@ -259,7 +263,9 @@ int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input)
     if (speech) window_input.SetKeyDownHook([&speech] { speech(std::string()); });
     std::string title;
     window_input.SetTitleSource([&runner, &title]() -> std::string_view {
-        const std::string_view wait = chess::WindowTitle(runner.game().state, runner.game().phase);
+        const std::string_view wait =
+            runner.left() ? kLeftTitle
+                          : chess::WindowTitle(runner.game().state, runner.game().phase);
         if (g_said.empty()) return wait;
         title.assign(wait);
         title += " \u2014 ";
@@ -295,10 +301,14 @@ int Run(const chess::ChessboardOptions& options, chess::KeysInput* script_input)
         } else {
             chess::KeyScriptReader reader(*std::get<chess::KeySource*>(second));
             chess::ScriptInput script(reader);
+            // A script that leaves its game shows it left, as the tab does:
+            // the next key starts a new game.
+            runner.SetAtGameEnd(chess::AtGameEnd::WaitAndStartAgain);
             for (std::size_t played = 1; const auto input = script.Next(); ++played) {
-                if (runner.Play(*input) == chess::Next::Exit) return 0;
+                if (runner.Play(*input) == chess::Next::GameLeft) break;
                 if (played % kKeysBetweenQuitChecks == 0 && !window_input.Hold()) return 0;
             }
+            runner.SetAtGameEnd(chess::AtGameEnd::Return);
         }
     }
     // The window's loop: show the picture, wait for the player, play what

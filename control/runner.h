@@ -72,6 +72,8 @@ public:
     // Whether a game that its resumed keys leave is shown left (a key file
     // opened in the tab), instead of the next game starting at once.
     void ShowResumedEnd(bool show) { show_resumed_end_ = show; }
+    // What a game left by Esc Esc leads to from now on.
+    void SetAtGameEnd(AtGameEnd at_end) { at_end_ = at_end; }
 
     // A game from start-up to its first key wait. The journal's keys, if
     // any, wait for Resume.

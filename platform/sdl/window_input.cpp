@@ -10,6 +10,7 @@
 #include "platform/sdl/display_lost.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/text_picture.h"
 
 namespace chess::sdl {
 
@@ -79,7 +80,18 @@ std::optional<PicturePixel> WindowInput::PictureAtFinger(float x, float y) const
 }
 
 void WindowInput::PresentIfChanged() {
-    window_.PresentChanges(screen_.picture(), screen_.changes(), reshow_);
+    if (screen_.mode() == ScreenMode::TextMode) {
+        // The text screen of a game left: drawn whole, as it waits for a
+        // key and changes no more.
+        DrawTextScreen(screen_.text(), text_picture_);
+        window_.Present(text_picture_);
+        on_text_screen_ = true;
+    } else if (on_text_screen_) {
+        window_.Present(screen_.picture());
+        on_text_screen_ = false;
+    } else {
+        window_.PresentChanges(screen_.picture(), screen_.changes(), reshow_);
+    }
     screen_.ForgetChanges();
     reshow_ = false;
 }

@@ -84,6 +84,9 @@ private:
     std::function<void()> key_down_;
     std::string shown_title_;
     bool reshow_ = false;
+    // The text screen a game left is on show, drawn from the screen's text.
+    bool on_text_screen_ = false;
+    Screen::Picture text_picture_{};
     bool quit_ = false;
     // Set while the last key press was SDL's own repeat: its text is
     // dropped too, since our typematic repeats the key.

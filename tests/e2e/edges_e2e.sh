@@ -75,6 +75,21 @@ refused "a folder" "$chessboard" --keys-file "$work/folder"
 refused "closed standard input" "$chessboard" --keys-file - <&-
 refused "a file that is not there" "$chessboard" --keys-file "$work/nothing.keys"
 
+# 2b. --keys-file of a finished game: shown left, as the tab shows it; a key
+# starts a new game, and Esc Esc ends it.
+printf 'Down Down Down Space Up Up Space Esc Esc\n' >"$work/finished.keys"
+"$chessboard" --keys-file "$work/finished.keys" 2>"$work/finished.log" &
+game_pid=$!
+timeout 10 xdotool search --all --sync --pid "$game_pid" --name 'game over: press any key' >/dev/null ||
+    fail "a finished game's keys file was not shown ended: $(cat "$work/finished.log")"
+xdotool key --delay 20 x
+timeout 10 xdotool search --all --sync --pid "$game_pid" --name 'White to move' >/dev/null ||
+    fail "a key did not start a new game after the finished one"
+xdotool key --delay 20 Escape Escape
+wait "$game_pid" || fail "Esc Esc after the finished game: status $?"
+game_pid=""
+echo "ok: a finished game's keys file shown ended, then a new game"
+
 # What follows measures memory and time, which a sanitized build (many
 # times slower, its memory its shadow's) cannot show: it is left to the
 # plain build.
