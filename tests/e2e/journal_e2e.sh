@@ -246,22 +246,23 @@ expect_journal "--keys-file"
 start_game
 expect_picture keys-file-resumed
 
-# 8. A bad journal is kept as game.keys.bad and a new game starts; a cut
-#    last token is dropped.
+# 8. A journal bad from a line on resumes up to there, the rest kept as
+#    game.keys.bad; a cut last token is dropped.
 kill_game KILL
 printf '# chessboard\nDown\nLeft\nRi' >"$journal/game.keys"
 start_game
 expect_picture cut-token "Down Left"
 kill_game KILL
 [ "$(journal_keys "$journal/game.keys")" = "Down Left" ] || fail "the cut token is still in the journal"
-printf '# chessboard\nDown\nCastle\n' >"$journal/game.keys"
+printf '# chessboard\nDown\nCastle\nUp\n' >"$journal/game.keys"
 start_game
-expect_picture bad-journal ""
-grep -q "game.keys: unknown key token \"Castle\" (token 2, line 3, column 1); kept as .*game.keys.bad, a new game starts" \
+expect_picture bad-journal "Down"
+grep -q "game.keys: unknown key token \"Castle\" (token 2, line 3, column 1); from line 3 on it is kept as .*game.keys.bad, and the game resumes up to there" \
     "$work/game.log" || fail "the bad journal was not named: $(cat "$work/game.log")"
-[ "$(cat "$journal/game.keys.bad")" = "$(printf '# chessboard\nDown\nCastle')" ] ||
-    fail "the bad journal was not kept as it was"
-echo "ok: a bad journal is kept aside"
+[ "$(cat "$journal/game.keys.bad")" = "$(printf 'Castle\nUp')" ] ||
+    fail "the bad end of the journal was not kept as it was"
+[ "$(journal_keys "$journal/game.keys")" = "Down" ] || fail "the journal does not go on from its good lines"
+echo "ok: a journal's bad end is kept aside, its good lines resumed"
 
 # 9. A journal folder that cannot be written: the game plays on, said once.
 kill_game KILL
