@@ -174,6 +174,8 @@ std::vector<std::string> ToTrim(std::vector<OwnGame> games, std::string_view jus
             trim.push_back(game.file);
         }
     }
+    // Oldest first: a trim cut short has taken only the oldest.
+    std::reverse(trim.begin(), trim.end());
     return trim;
 }
 

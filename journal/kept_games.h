@@ -84,9 +84,9 @@ struct OwnGame {
 };
 // Newest first: by the end time the marks hold, then by the number.
 void SortNewestFirst(std::vector<OwnGame>& games);
-// The files to remove so that at most `keep` of `games` stay: the oldest by
-// the end time their marks hold, never `just_kept` (a clock set back makes
-// the game just kept the oldest of all: it stays even so).
+// The files to remove so that at most `keep` of `games` stay, oldest first:
+// the oldest by the end time their marks hold, never `just_kept` (a clock set
+// back makes the game just kept the oldest of all: it stays even so).
 std::vector<std::string> ToTrim(std::vector<OwnGame> games, std::string_view just_kept,
                                 std::size_t keep);
 

@@ -8,12 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -23,6 +28,7 @@
 #include "journal/journal_reader.h"
 #include "journal/kept_games.h"
 #include "platform/journal_file.h"
+#include "platform/state_files.h"
 
 namespace chess {
 namespace {
@@ -785,6 +791,125 @@ TEST_F(JournalFileTest, AFolderThatTakesNoGameIsSaidAndTheGameStays) {
         std::error_code ignored;
         fs::permissions(File("games"), fs::perms::owner_all, ignored);
     }
+}
+
+// Programs killed at random moments as their games end, with the kept games
+// at their limit: after each, the next start loses no game that was begun
+// (only the oldest go, to keep the hundred) and keeps none twice.
+TEST_F(JournalFileTest, AKillStormAsGamesEndLosesNoGameAndKeepsNoneTwice) {
+    fs::create_directories(File("games"));
+    for (int i = 1; i < static_cast<int>(FileJournal::kKeptGames); ++i)
+        WriteOwnGame(File("games"), "2000-01-01T000000Z", i);
+    // One game, from its start to its end by Esc Esc.
+    const auto play = [this](int game) {
+        auto opened = FileJournal::Open(folder_, nullptr);
+        auto* journal = std::get_if<std::unique_ptr<FileJournal>>(&opened);
+        if (journal == nullptr) _exit(1);
+        StartJournal(**journal, true, "# game " + std::to_string(game));
+        for (int key = 0; key < 20; ++key)
+            (*journal)->Append("Up\n");
+        (*journal)->Append("Esc\n");
+        (*journal)->Append("Esc\n");
+        (*journal)->Finish();
+    };
+    // How long a game takes here, to kill within it.
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t timed = fork();
+    ASSERT_GE(timed, 0);
+    if (timed == 0) {
+        play(0);
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(timed, nullptr, 0), timed);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - started)
+                          .count();
+    std::mt19937 random(34);
+    // Every game seen begun with a key: in a journal a start resumed, or kept.
+    std::set<int> seen;
+    std::size_t kept_before = FileJournal::kKeptGames;
+    const auto header = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    for (int game = 1; game <= 150; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            play(game);
+            _exit(0);
+        }
+        usleep(static_cast<useconds_t>(random() % static_cast<unsigned>(took + 1)));
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+        // The next start, and the game it resumes played to its end.
+        const std::string before = Contents(File("game.keys")).value_or("");
+        auto journal = Open();
+        ASSERT_TRUE(journal);
+        const JournalStart start = StartJournal(*journal, false, "# resumed");
+        if (!start.resume.empty()) {
+            seen.insert(std::stoi(header(before).substr(7)));
+            journal->Finish();
+        }
+        journal.reset();
+        const auto files = FileJournal::KeptGames(folder_);
+        // A keep that ran to its end leaves the hundred; one killed between
+        // its move and its trim one more, which the next keep trims.
+        if (!start.resume.empty()) {
+            EXPECT_EQ(files.size(), FileJournal::kKeptGames);
+        } else {
+            EXPECT_LE(files.size(), kept_before + 1);
+        }
+        kept_before = files.size();
+        std::map<int, int> kept;  // game: times kept
+        for (const auto& file : files) {
+            const std::string name = header(file.text.value_or(""));
+            if (name.starts_with("# game ")) ++kept[std::stoi(name.substr(7))];
+        }
+        for (const auto& [number, times] : kept) {
+            EXPECT_EQ(times, 1) << "game " << number << " kept twice";
+            seen.insert(number);
+        }
+        // Only the oldest go, and only to keep the hundred.
+        const int oldest_kept = kept.empty() ? -1 : kept.begin()->first;
+        for (const int number : seen) {
+            if (number >= oldest_kept) {
+                EXPECT_EQ(kept.count(number), 1u) << "game " << number << " lost";
+            }
+        }
+        if (HasFailure()) break;
+    }
+    EXPECT_GE(seen.size(), 50u) << "most games got as far as a key";
+    EXPECT_TRUE(said_.empty());
+}
+
+// A kept game moves into games/ on another file system (a mount there) by
+// a copy put in place whole, never over a file that is there.
+TEST_F(JournalFileTest, AGameMovesIntoAnotherFileSystemByACopy) {
+    struct stat here {};
+    struct stat there {};
+    if (stat("/dev/shm", &there) != 0 || stat(root_.c_str(), &here) != 0 ||
+        here.st_dev == there.st_dev) {
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    }
+    std::string pattern = "/dev/shm/journal-test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path other = pattern;
+    const std::string from = (other / "game.keys").string();
+    const std::string text = "# h\nUp\n" + std::string(200000, '\n');
+    Write(from, text);
+    const std::string to = (root_ / "kept.keys").string();
+    Write((root_ / "taken.keys").string(), "# the user's\n");
+    EXPECT_EQ(state_files::MoveInto(from, (root_ / "taken.keys").string()), EEXIST);
+    EXPECT_EQ(Contents((root_ / "taken.keys").string()), "# the user's\n");
+    EXPECT_EQ(Contents(from), text);
+    EXPECT_EQ(state_files::MoveInto(from, to), 0);
+    EXPECT_FALSE(fs::exists(from));
+    EXPECT_EQ(Contents(to), text);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(root_))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"kept.keys", "taken.keys"})) << "no copy left over";
+    fs::remove_all(other);
 }
 
 TEST_F(JournalFileTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {

@@ -88,8 +88,9 @@ TEST(KeptGamesTest, AMarkIsTheLastLineOfTheFileItNames) {
     EXPECT_FALSE(FindMark(mark, false));
 }
 
-// Which files go: the oldest by the end time the marks hold, beyond the
-// number kept; never the game just kept, wherever a clock set back puts it.
+// Which files go, oldest first (a trim killed half way has taken only the
+// oldest): the oldest by the end time the marks hold, beyond the number kept;
+// never the game just kept, wherever a clock set back puts it.
 TEST(KeptGamesTest, TheTrimTakesTheOldestButNeverTheGameJustKept) {
     const auto own = [](const char* stamp, int number) {
         return OwnGame{FileName({stamp, number}), stamp, number};
@@ -109,16 +110,16 @@ TEST(KeptGamesTest, TheTrimTakesTheOldestButNeverTheGameJustKept) {
         {"the oldest go, by time then number",
          FileName({"2027-01-02T000000Z", 1}),
          3,
-         {FileName({"2025-06-01T120000Z", 1}), FileName({"1970-01-01T000010Z", 1})}},
+         {FileName({"1970-01-01T000010Z", 1}), FileName({"2025-06-01T120000Z", 1})}},
         {"a clock set back: the game just kept is the oldest, and stays",
          FileName({"1970-01-01T000010Z", 1}),
          3,
-         {FileName({"2026-12-25T183207Z", 1}), FileName({"2025-06-01T120000Z", 1})}},
+         {FileName({"2025-06-01T120000Z", 1}), FileName({"2026-12-25T183207Z", 1})}},
         {"one kept: only the game just kept",
          FileName({"1970-01-01T000010Z", 1}),
          1,
-         {FileName({"2027-01-02T000000Z", 1}), FileName({"2026-12-25T183207Z", 2}),
-          FileName({"2026-12-25T183207Z", 1}), FileName({"2025-06-01T120000Z", 1})}},
+         {FileName({"2025-06-01T120000Z", 1}), FileName({"2026-12-25T183207Z", 1}),
+          FileName({"2026-12-25T183207Z", 2}), FileName({"2027-01-02T000000Z", 1})}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToTrim(games, c.just_kept, c.keep), c.trimmed) << c.name;
