@@ -233,7 +233,13 @@ int FileJournal::KeepGame(kept_games::Ending ending, std::string& kept) {
     const std::string games = Path(kGames);
     if (mkdir(games.c_str(), 0700) != 0 && errno != EEXIST) return errno;
     const std::string game = Name();
-    Fd fd{open(game.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW)};
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+    Fd fd{open(game.c_str(), O_RDWR | O_APPEND | kFlags)};
+    // A journal the user may not write (another user's) is moved without
+    // a mark.
+    const bool writable = fd.fd >= 0;
+    if (!writable && (errno == EACCES || errno == EPERM))
+        fd.fd = open(game.c_str(), O_RDONLY | kFlags);
     if (fd.fd < 0) return errno;
     struct stat info {};
     if (fstat(fd.fd, &info) != 0) return errno;
@@ -284,10 +290,12 @@ int FileJournal::KeepGame(kept_games::Ending ending, std::string& kept) {
             if (last != '\n' && last != '\r') line.insert(0, "\n");
             // Where the mark cannot be written (a full disk), the game is
             // kept without it: never trimmed then, but kept.
-            if (WriteAll(fd.fd, line) == 0 && Sync(fd.fd)) {
-                mark = kept_games::Mark{file, stamp, ending};
-            } else if (ftruncate(fd.fd, static_cast<off_t>(unmarked)) != 0) {
-                return errno;
+            if (writable) {
+                if (WriteAll(fd.fd, line) == 0 && Sync(fd.fd)) {
+                    mark = kept_games::Mark{file, stamp, ending};
+                } else if (ftruncate(fd.fd, static_cast<off_t>(unmarked)) != 0) {
+                    return errno;
+                }
             }
         }
         kept = games + "/" + file;
