@@ -32,13 +32,18 @@ std::string Owner(uid_t uid) {
     return "user " + std::to_string(uid);
 }
 
-// Why `path` could not be opened (`error`), told with whose it is where it
-// is not this user's.
+// Why `path` could not be opened or made (`error`), told with whose it is
+// (or the folder it would be in) where that is not this user's.
 std::string Refused(const std::string& what, const std::string& path, int error) {
     struct stat info {};
-    if (error == EACCES && lstat(path.c_str(), &info) == 0 && info.st_uid != geteuid()) {
-        return what + " " + path + ": it belongs to " + Owner(info.st_uid) + ", not to " +
-               Owner(geteuid()) + " (" + Reason(error) + ")";
+    std::string whose = path;
+    if (lstat(path.c_str(), &info) != 0) {
+        whose = path.substr(0, std::max<std::size_t>(path.find_last_of('/'), 1));
+        if (lstat(whose.c_str(), &info) != 0) whose.clear();
+    }
+    if (error == EACCES && !whose.empty() && info.st_uid != geteuid()) {
+        return what + " " + path + ": " + (whose == path ? "it" : whose) + " belongs to " +
+               Owner(info.st_uid) + ", not to " + Owner(geteuid()) + " (" + Reason(error) + ")";
     }
     return what + " " + path + ": " + Reason(error);
 }

@@ -721,6 +721,16 @@ TEST_F(JournalFileTest, AFolderThatTakesNoGameIsSaidAndTheGameStays) {
          "not opened: cannot open the lock F/lock: it belongs to root, not to nobody "
          "(Permission denied)\n",
          false},
+        {"a base folder of root's, where the journal folder cannot be made",
+         [](const std::string& folder) {
+             const fs::path state = fs::path(folder).parent_path();
+             fs::remove_all(state);
+             fs::create_directory(state);
+         },
+         true,
+         "not opened: cannot make the journal folder R/state/chessboard: R/state belongs to root, "
+         "not to nobody (Permission denied)\n",
+         false},
         {"a lock of root's that anyone may read: a lock still",
          [](const std::string& folder) {
              Write(folder + "/lock", "");
@@ -780,6 +790,8 @@ TEST_F(JournalFileTest, AFolderThatTakesNoGameIsSaidAndTheGameStays) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         for (std::size_t at; (at = out.find(folder_ + "/")) != std::string::npos;)
             out.replace(at, folder_.size() + 1, "F/");
+        for (std::size_t at; (at = out.find(root_.string())) != std::string::npos;)
+            out.replace(at, root_.string().size(), "R");
         EXPECT_EQ(out, c.out);
         if (c.last) {
             EXPECT_EQ(UnmarkedFile(File("last.keys")), "# h\nEsc\nEsc\n") << "the last game";
