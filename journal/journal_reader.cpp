@@ -77,17 +77,6 @@ End EndOf(std::string_view text) {
     return end;
 }
 
-// Where line `line` (from 1) of `text` starts; \n, \r and \r\n each end one.
-std::size_t LineStart(std::string_view text, std::int64_t line) {
-    std::size_t at = 0;
-    for (std::int64_t n = 1; n < line && at < text.size(); ++n) {
-        while (at < text.size() && !IsLineEnd(text[at]))
-            ++at;
-        if (at < text.size()) at += text.substr(at, 2) == "\r\n" ? 2 : 1;
-    }
-    return at;
-}
-
 }  // namespace
 
 std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
@@ -102,6 +91,26 @@ std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
     journal.keys = std::move(std::get<std::vector<std::string>>(keys));
     return journal;
 }
+
+// The tab's store keeps no part of a journal (JournalStore::SetAsideTail):
+// its build leaves the reading up to the last good line out, for its
+// download (about 1 KB of it gzip'd). CHESS_JOURNAL_TAILS is set by every
+// other build.
+#if CHESS_JOURNAL_TAILS
+namespace {
+
+// Where line `line` (from 1) of `text` starts; \n, \r and \r\n each end one.
+std::size_t LineStart(std::string_view text, std::int64_t line) {
+    std::size_t at = 0;
+    for (std::int64_t n = 1; n < line && at < text.size(); ++n) {
+        while (at < text.size() && !IsLineEnd(text[at]))
+            ++at;
+        if (at < text.size()) at += text.substr(at, 2) == "\r\n" ? 2 : 1;
+    }
+    return at;
+}
+
+}  // namespace
 
 GoodJournal ReadJournalToLastGoodLine(std::string_view text) {
     GoodJournal good;
@@ -149,6 +158,7 @@ GoodJournal ReadJournalToLastGoodLine(std::string_view text) {
     }
     return good;
 }
+#endif
 
 JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header) {
     JournalStart start;
@@ -190,6 +200,7 @@ JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view h
             return start;
         }
         problem = std::get<std::string>(read);
+#if CHESS_JOURNAL_TAILS
         // Resumed up to its last good line, the rest set aside.
         if (!new_game) {
             GoodJournal good = ReadJournalToLastGoodLine(*existing.text);
@@ -206,6 +217,7 @@ JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view h
                 }
             }
         }
+#endif
     }
     if (const auto kept = store.SetAside()) {
         start.messages.push_back(store.Name() + ": " + problem + "; kept as " + *kept +

@@ -38,6 +38,7 @@ struct GoodJournal {
     std::optional<std::string> problem;  // why the text from keys.size on is not good
     std::int64_t bad_line = 0;           // the line that is not, from 1
 };
+// (Not in the tab's build, whose store keeps no part of a journal.)
 GoodJournal ReadJournalToLastGoodLine(std::string_view text);
 
 // What the program starts with: the keys to resume (in the journal already),

@@ -90,4 +90,28 @@ void SortNewestFirst(std::vector<OwnGame>& games);
 std::vector<std::string> ToTrim(std::vector<OwnGame> games, std::string_view just_kept,
                                 std::size_t keep);
 
+// The tab keeps its last kTabGames finished games in the browser's storage,
+// each under a name of its own numbered in the order they were kept
+// ("chessboard.games.7"), the names listed under kTabGamesList, oldest first;
+// a storage that is full makes room by dropping the oldest, never the game
+// being kept. (Inline: the tab takes nothing else of this file.)
+inline constexpr std::size_t kTabGames = 10;
+inline constexpr std::string_view kTabGamesList = "chessboard.games";
+inline std::string TabGameName(std::size_t number) {
+    return std::string(kTabGamesList) + "." + std::to_string(number);
+}
+// The number in a tab's kept game's name; 0 for another name.
+inline std::size_t TabGameNumber(std::string_view name) {
+    if (name.size() <= kTabGamesList.size() + 1 || !name.starts_with(kTabGamesList) ||
+        name[kTabGamesList.size()] != '.') {
+        return 0;
+    }
+    std::size_t number = 0;
+    for (const char c : name.substr(kTabGamesList.size() + 1)) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return number;
+}
+
 }  // namespace chess::kept_games
