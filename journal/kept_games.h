@@ -9,7 +9,8 @@
 // program gives (2026-12-25T183207Z-001.keys) and its last line is the mark
 // of that same name. Only such a file is ever trimmed: a file of any other
 // name, one without the mark (kept by an earlier build, or copied in by the
-// user) or with the mark of another name stays whatever happens.
+// user) or with the mark of another name stays whatever happens. The tab
+// keeps its ten by names of its own (at the end).
 #pragma once
 
 #include <cstddef>
