@@ -291,8 +291,9 @@ int FileJournal::KeepGame(kept_games::Ending ending, std::string& kept) {
             const int number = kept_games::NextNumber(files, stamp);
             if (number > kept_games::kLastNumber) return EEXIST;
             file = kept_games::FileName({stamp, number});
-            std::string line = kept_games::MarkLine({file, stamp, ending});
-            if (last != '\n' && last != '\r') line.insert(0, "\n");
+            std::string line;
+            if (last != '\n' && last != '\r') line += '\n';
+            line += kept_games::MarkLine({file, stamp, ending});
             // Where the mark cannot be written (a full disk), the game is
             // kept without it: never trimmed then, but kept.
             if (writable) {
