@@ -7,8 +7,11 @@
 #
 # It prints a line a stage, ctest's closing summary of each pass, and for
 # whatever fails its output; the full output of every stage is in
-# build/logs/. The suite must leave HOME as it found it: anything new there
-# afterwards fails the run.
+# build/logs/. The suite runs with a HOME and XDG folders of its own
+# (build/test-home); what it could still write into the real HOME, the game's
+# journal folder there (reached through the password file where a test runs
+# the game without HOME), must be as it was afterwards. Whatever else writes
+# into HOME meanwhile, a desktop in use, is none of the suite's.
 set -eu
 cd "$(dirname "$0")"
 case "${1:-}" in
@@ -21,11 +24,28 @@ logs="$PWD/build/logs"
 mkdir -p "$logs"
 rm -f "$logs"/*.log "$logs"/home-*.txt
 
-# HOME as it is once the packages are in, to compare with at the end.
-home_files() {
-    find "$HOME" -xdev 2>/dev/null | LC_ALL=C sort
+# The game's journal folders in the real HOME (and the password file's home,
+# where a program run without HOME puts it), to compare with at the end.
+passwd_home=$(getent passwd "$(id -u)" 2>/dev/null | cut -d: -f6 || true)
+journal_folders() {
+    for base in "${XDG_STATE_HOME:-}" "${HOME:+$HOME/.local/state}" "${passwd_home:+$passwd_home/.local/state}"; do
+        case "$base" in /*) echo "$base/chessboard" ;; esac
+    done | LC_ALL=C sort -u
 }
-[ -n "${HOME:-}" ] && [ -d "$HOME" ] && home_files >"$logs/home-before.txt"
+home_files() {
+    journal_folders | while IFS= read -r folder; do
+        find "$folder" -xdev 2>/dev/null || true
+    done | LC_ALL=C sort
+}
+home_files >"$logs/home-before.txt"
+# The suite's own HOME and XDG folders, fresh for each run.
+suite_home="$PWD/build/test-home"
+rm -rf "$suite_home"
+mkdir -p "$suite_home"
+in_suite_home() {  # COMMAND...
+    HOME="$suite_home" XDG_CONFIG_HOME="$suite_home/.config" XDG_CACHE_HOME="$suite_home/.cache" \
+        XDG_DATA_HOME="$suite_home/.local/share" XDG_STATE_HOME="$suite_home/.local/state" "$@"
+}
 
 # Runs COMMAND with its output in build/logs/NAME.log and says how it went;
 # on a failure it shows the end of the log and stops the run.
@@ -54,7 +74,7 @@ preset_build() {  # PRESET
 # output of each test that failed, as ctest recorded it.
 ctest_pass() {  # NAME PRESET BUILD_DIR
     status=0
-    ctest --preset "$2" -j "$jobs" >"$logs/$1.log" 2>&1 || status=$?
+    in_suite_home ctest --preset "$2" -j "$jobs" >"$logs/$1.log" 2>&1 || status=$?
     grep -E '^(100% tests passed|[0-9]+% tests passed), ' "$logs/$1.log" || true
     [ "$status" = 0 ] && return 0
     dir=$3
@@ -87,13 +107,11 @@ if [ "${1:-}" != quick ]; then
     ctest_pass sanitized sanitized build-sanitized
 fi
 
-if [ -f "$logs/home-before.txt" ]; then
-    home_files >"$logs/home-after.txt"
-    left=$(LC_ALL=C comm -13 "$logs/home-before.txt" "$logs/home-after.txt")
-    if [ -n "$left" ]; then
-        echo "FAILED: the suite left files in $HOME:"
-        printf '%s\n' "$left" | head -n 20
-        exit 1
-    fi
-    echo "HOME ($HOME) left as it was"
+home_files >"$logs/home-after.txt"
+left=$(LC_ALL=C comm -13 "$logs/home-before.txt" "$logs/home-after.txt")
+if [ -n "$left" ]; then
+    echo "FAILED: the suite left files in the game's journal folder outside its own HOME:"
+    printf '%s\n' "$left" | head -n 20
+    exit 1
 fi
+echo "the game's journal folders in HOME ($(journal_folders | tr '\n' ' ')) left as they were"

@@ -1,8 +1,10 @@
 #include "control/chessboard_options.h"
 
 #include <string>
+
 #include "control/game.h"
 #include "control/main_loop.h"
+#include "journal/kept_games.h"
 
 namespace chess {
 
@@ -10,24 +12,9 @@ namespace {
 
 // 2026-12-25T183207Z-001.keys ended at 2026-12-25 18:32:07 UTC.
 std::string EndTime(std::string_view file) {
-    const auto digits = [file](std::size_t from, std::size_t count) {
-        for (std::size_t i = from; i < from + count; ++i) {
-            if (i >= file.size() || file[i] < '0' || file[i] > '9') return false;
-        }
-        return true;
-    };
-    if (file.size() < 18 || !digits(0, 4) || file[4] != '-' || !digits(5, 2) || file[7] != '-' ||
-        !digits(8, 2) || file[10] != 'T' || !digits(11, 6) || file[17] != 'Z') {
-        return "(unknown time)";
-    }
-    std::string time(file.substr(0, 10));
-    time += ' ';
-    time += file.substr(11, 2);
-    time += ':';
-    time += file.substr(13, 2);
-    time += ':';
-    time += file.substr(15, 2);
-    return time + " UTC";
+    const auto name = kept_games::ParseFileName(file);
+    if (!name) return "(unknown time)";
+    return kept_games::ReadableTime(name->stamp).value_or("(unknown time)");
 }
 
 }  // namespace

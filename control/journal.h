@@ -56,6 +56,9 @@ public:
     std::string Name() const override { return store_.Name(); }
     Existing Read() override { return store_.Read(); }
     std::optional<std::string> SetAside() override { return store_.SetAside(); }
+    std::optional<std::string> SetAsideTail(std::size_t size) override {
+        return store_.SetAsideTail(size);
+    }
     std::optional<std::string> Keep() override { return store_.Keep(); }
     void Drop() override { store_.Drop(); }
     std::optional<std::string> Begin(std::string_view header) override;

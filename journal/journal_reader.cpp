@@ -7,6 +7,7 @@
 #include "journal/journal_texts.h"
 #include "journal/key_script.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 
 namespace chess {
 
@@ -28,9 +29,17 @@ constexpr std::size_t kLongestKeyToken = [] {
     return longest;
 }();
 
-}  // namespace
+// Where a journal's text ends, as it is kept: a cut last token and white
+// space after the last line left out. Or, where the last token is too long
+// to be a cut one, where its line starts and why.
+struct End {
+    std::size_t size = 0;
+    std::optional<std::size_t> bad_from;
+    std::string problem;
+};
 
-std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
+End EndOf(std::string_view text) {
+    End end;
     std::size_t size = text.size();
     if (size > 0 && !IsSpace(text[size - 1])) {
         std::size_t tail = size;
@@ -43,8 +52,10 @@ std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
         // is kept, cut or not.
         if (text.substr(line).find('#') == std::string_view::npos) {
             if (size - tail > kLongestKeyToken) {
-                return "the last " + std::to_string(size - tail) +
-                       " bytes are no key token and were not cut off from one";
+                end.bad_from = line;
+                end.problem = "the last " + std::to_string(size - tail) +
+                              " bytes are no key token and were not cut off from one";
+                return end;
             }
             size = tail;
         }
@@ -62,6 +73,16 @@ std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
     } else if (last < size) {
         size = last;
     }
+    end.size = size;
+    return end;
+}
+
+}  // namespace
+
+std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
+    const End end = EndOf(text);
+    if (end.bad_from) return end.problem;
+    const std::size_t size = end.size;
     auto keys = JournalKeysOf(text.substr(0, size));
     if (auto* problem = std::get_if<std::string>(&keys)) return std::move(*problem);
     JournalKeys journal;
@@ -70,6 +91,74 @@ std::variant<JournalKeys, std::string> ReadJournal(std::string_view text) {
     journal.keys = std::move(std::get<std::vector<std::string>>(keys));
     return journal;
 }
+
+// The tab's store keeps no part of a journal (JournalStore::SetAsideTail):
+// its build leaves the reading up to the last good line out, for its
+// download (about 1 KB of it gzip'd). CHESS_JOURNAL_TAILS is set by every
+// other build.
+#if CHESS_JOURNAL_TAILS
+namespace {
+
+// Where line `line` (from 1) of `text` starts; \n, \r and \r\n each end one.
+std::size_t LineStart(std::string_view text, std::int64_t line) {
+    std::size_t at = 0;
+    for (std::int64_t n = 1; n < line && at < text.size(); ++n) {
+        while (at < text.size() && !IsLineEnd(text[at]))
+            ++at;
+        if (at < text.size()) at += text.substr(at, 2) == "\r\n" ? 2 : 1;
+    }
+    return at;
+}
+
+}  // namespace
+
+GoodJournal ReadJournalToLastGoodLine(std::string_view text) {
+    GoodJournal good;
+    auto whole = ReadJournal(text);
+    if (auto* keys = std::get_if<JournalKeys>(&whole)) {
+        good.keys = std::move(*keys);
+        return good;
+    }
+    // The first token that names no key or is a press, before the end.
+    const End end = EndOf(text);
+    TextKeySource source(text.substr(0, end.bad_from ? *end.bad_from : end.size));
+    KeyScriptReader reader(source);
+    KeyScriptReader::Status status;
+    while ((status = reader.Next()) == KeyScriptReader::Status::Token) {
+        if (std::holds_alternative<PointerPress>(reader.input())) {
+            good.problem = "press token \"" + std::string(reader.token()) + "\" (token " +
+                           std::to_string(reader.tokens_read()) +
+                           ") where a journal holds keys only";
+            break;
+        }
+    }
+    std::size_t from = 0;
+    if (good.problem || status == KeyScriptReader::Status::BadToken) {
+        if (!good.problem) good.problem = Describe(reader.bad_token());
+        good.bad_line = reader.token_line();
+        from = LineStart(text, good.bad_line);
+    } else {
+        good.problem = end.problem;
+        from = end.bad_from.value_or(0);
+        good.bad_line = 1;
+        for (std::size_t i = 0; i < from; ++i) {
+            if (IsLineEnd(text[i]) && !(text[i] == '\n' && i > 0 && text[i - 1] == '\r'))
+                ++good.bad_line;
+        }
+    }
+    auto before = ReadJournal(text.substr(0, from));
+    if (auto* keys = std::get_if<JournalKeys>(&before)) {
+        good.keys = std::move(*keys);
+        // The journal goes on where the bad line starts (blank lines
+        // before it stay in it).
+        good.keys.size = from;
+        good.keys.ends_mid_line = false;
+    } else {
+        good.bad_line = 1;  // never so: every line before is good
+    }
+    return good;
+}
+#endif
 
 JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header) {
     JournalStart start;
@@ -95,8 +184,11 @@ JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view h
                 // A game makes way for the new one: kept, unless it has no key.
                 if (keys->keys.empty()) {
                     store.Drop();
-                } else if (const auto error = store.Keep()) {
-                    return not_journalled(*error);
+                } else {
+                    // A cut last token goes first, or the end of the kept
+                    // game would glue onto it.
+                    if (keys->size < existing.text->size()) store.Continue(keys->size);
+                    if (const auto error = store.Keep()) return not_journalled(*error);
                 }
                 return fresh();
             }
@@ -108,6 +200,24 @@ JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view h
             return start;
         }
         problem = std::get<std::string>(read);
+#if CHESS_JOURNAL_TAILS
+        // Resumed up to its last good line, the rest set aside.
+        if (!new_game) {
+            GoodJournal good = ReadJournalToLastGoodLine(*existing.text);
+            if (!good.keys.keys.empty() && good.keys.size < existing.text->size()) {
+                if (const auto kept = store.SetAsideTail(good.keys.size)) {
+                    start.messages.push_back(store.Name() + ": " + *good.problem + "; from line " +
+                                             std::to_string(good.bad_line) + " on it is kept as " +
+                                             *kept + ", and the game resumes up to there");
+                    start.resume = std::move(good.keys.keys);
+                    if (const auto error = store.Continue(good.keys.size))
+                        return not_journalled(*error);
+                    start.journalled = true;
+                    return start;
+                }
+            }
+        }
+#endif
     }
     if (const auto kept = store.SetAside()) {
         start.messages.push_back(store.Name() + ": " + problem + "; kept as " + *kept +

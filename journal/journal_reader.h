@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,6 +29,18 @@ struct JournalKeys {
 };
 std::variant<JournalKeys, std::string> ReadJournal(std::string_view text);
 
+// A journal read as far as it is good: the keys of its text up to the first
+// line that is not (one with a token that names no key or a press token, or
+// a last token too long to be a cut one: zeros a crash left at the end, say),
+// and why that line is not. Of a text ReadJournal takes, what it gives.
+struct GoodJournal {
+    JournalKeys keys;  // of the text before the bad line; its size is where that line starts
+    std::optional<std::string> problem;  // why the text from keys.size on is not good
+    std::int64_t bad_line = 0;           // the line that is not, from 1
+};
+// (Not in the tab's build, whose store keeps no part of a journal.)
+GoodJournal ReadJournalToLastGoodLine(std::string_view text);
+
 // What the program starts with: the keys to resume (in the journal already),
 // and lines to say on standard error.
 struct JournalStart {
@@ -37,8 +51,11 @@ struct JournalStart {
 
 // Opens the store for a game. `new_game`: do not resume; the journal there
 // is makes way for a new game (kept among the games when it holds a key,
-// dropped when it holds none). A journal that cannot be resumed is set
-// aside and named in a message, and a new game starts.
+// dropped when it holds none); before it is kept, a cut last token goes.
+// A journal that cannot be resumed whole is resumed up to its last good line
+// and the rest is set aside (where the store can keep a part of a journal);
+// one with no good key is set aside whole and a new game starts. Either is
+// named in a message.
 JournalStart StartJournal(JournalStore& store, bool new_game, std::string_view header);
 
 }  // namespace chess

@@ -235,6 +235,7 @@ KeyScriptReader::Status KeyScriptReader::Next() {
 
 KeyScriptReader::Status KeyScriptReader::FinishToken(std::int64_t line, std::int64_t column) {
     ++tokens_;
+    token_line_ = line;
     std::optional<Input> input;
     if (token_length_ == token_.size()) {
         if (std::optional<std::string> key = KeyForToken(token_)) {

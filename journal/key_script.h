@@ -132,6 +132,9 @@ public:
     const std::string& read_error() const { return source_.error(); }
     // Tokens found so far, a bad one included.
     std::int64_t tokens_read() const { return tokens_; }
+    // The line (from 1) the token Next found last starts on, a bad one
+    // included.
+    std::int64_t token_line() const { return token_line_; }
 
 private:
     bool Refill();
@@ -152,6 +155,7 @@ private:
     std::int64_t line_ = 1;
     std::int64_t column_ = 0;  // of the byte read last
     std::int64_t tokens_ = 0;
+    std::int64_t token_line_ = 0;
     std::string token_;
     std::size_t token_length_ = 0;
     Input input_;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,14 +25,49 @@ bool IsAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
 }
 
-// The time now, as a kept game is named: 2026-12-25T183207Z.
-std::string Stamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H%M%SZ", &utc);
-    return text;
+// The user a file belongs to, by name where the system knows one.
+std::string Owner(uid_t uid) {
+    const passwd* user = getpwuid(uid);
+    if (user != nullptr && user->pw_name != nullptr) return user->pw_name;
+    return "user " + std::to_string(uid);
+}
+
+// Why `path` could not be opened or made (`error`), told with whose it is
+// (or the folder it would be in) where that is not this user's.
+std::string Refused(const std::string& what, const std::string& path, int error) {
+    struct stat info {};
+    std::string whose = path;
+    if (lstat(path.c_str(), &info) != 0) {
+        whose = path.substr(0, std::max<std::size_t>(path.find_last_of('/'), 1));
+        if (lstat(whose.c_str(), &info) != 0) whose.clear();
+    }
+    if (error == EACCES && !whose.empty() && info.st_uid != geteuid()) {
+        return what + " " + path + ": " + (whose == path ? "it" : whose) + " belongs to " +
+               Owner(info.st_uid) + ", not to " + Owner(geteuid()) + " (" + Reason(error) + ")";
+    }
+    return what + " " + path + ": " + Reason(error);
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// The program's own kept games in `games`.
+std::vector<kept_games::OwnGame> OwnGames(const std::string& games,
+                                          const std::vector<std::string>& files) {
+    std::vector<kept_games::OwnGame> own;
+    for (const std::string& file : files) {
+        const auto name = kept_games::ParseFileName(file);
+        if (!name) continue;
+        const auto tail = ReadTail(games + "/" + file, kept_games::kMarkBytes);
+        if (!tail) continue;
+        if (const auto mark = kept_games::OwnMark(file, tail->bytes, tail->whole))
+            own.push_back({file, mark->stamp, name->number});
+    }
+    return own;
 }
 
 }  // namespace
@@ -52,12 +88,40 @@ std::variant<std::unique_ptr<FileJournal>, std::string> FileJournal::Open(const 
                                                                           Say say) {
     if (folder.empty() || folder[0] != '/')
         return "the journal folder \"" + folder + "\" is not absolute";
-    if (const auto error = MakeFolders(folder)) return "cannot make the journal folder " + *error;
+    // The folder it is in: the user's base folder of state ($XDG_STATE_HOME),
+    // made as needed, and never a link.
+    const std::size_t slash = folder.find_last_of('/');
+    const std::string parent = slash == 0 ? "/" : folder.substr(0, slash);
+    if (const auto error = MakeFolders(parent))
+        return "cannot make the journal folder " + folder + ": " + *error;
+    struct stat info {};
+    if (lstat(parent.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        return "the journal folder's parent " + parent +
+               " is a symbolic link, which the journal does not follow";
+    }
     std::unique_ptr<FileJournal> journal(new FileJournal(folder, -1, std::move(say)));
+    // A link (or anything else) at the folder's own name is set aside.
+    if (lstat(folder.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        const char* what = S_ISLNK(info.st_mode) ? "a symbolic link" : "not a folder";
+        const auto kept = MoveAside(folder, folder + ".bad");
+        if (!kept) return "the journal folder " + folder + " is " + what + " and cannot be moved";
+        if (journal->say_) journal->say_(folder + ": " + what + "; kept as " + *kept);
+    }
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return Refused("cannot make the journal folder", folder, errno);
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return "cannot make the journal folder " + folder + ": " + Reason(ENOTDIR);
     journal->SetAsideOdd(kLock, false);
     const std::string lock = journal->Path(kLock);
-    const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return "cannot write in the journal folder " + folder + ": " + Reason(errno);
+    int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A lock that is there but not this user's to write: a lock still,
+    // where it can be read.
+    if (fd < 0 && errno == EACCES) fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        const int error = errno;
+        if (lstat(lock.c_str(), &info) == 0) return Refused("cannot open the lock", lock, error);
+        return Refused("cannot write in the journal folder", folder, error);
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         close(fd);
@@ -70,10 +134,22 @@ std::variant<std::unique_ptr<FileJournal>, std::string> FileJournal::Open(const 
 
 std::vector<FileJournal::KeptGame> FileJournal::KeptGames(const std::string& folder) {
     const std::string games = folder + "/" + std::string(kGames);
+    const std::vector<std::string> files = KeysFiles(games);
+    std::vector<kept_games::OwnGame> listed = OwnGames(games, files);
+    std::vector<std::string> own;
+    for (const auto& game : listed)
+        own.push_back(game.file);
+    std::sort(own.begin(), own.end());
+    // Kept by an earlier build: no mark, the time in the name.
+    for (const std::string& file : files) {
+        const auto name = kept_games::ParseFileName(file);
+        if (name && !std::binary_search(own.begin(), own.end(), file))
+            listed.push_back({file, name->stamp, name->number});
+    }
+    kept_games::SortNewestFirst(listed);
     std::vector<KeptGame> kept;
-    const std::vector<std::string> names = KeysFiles(games);
-    for (auto name = names.rbegin(); name != names.rend(); ++name)
-        kept.push_back({*name, ReadFile(games + "/" + *name, kMaxBytes).text});
+    for (const auto& game : listed)
+        kept.push_back({game.file, ReadFile(games + "/" + game.file, kMaxBytes).text});
     return kept;
 }
 
@@ -97,12 +173,15 @@ void FileJournal::CloseFile() {
     fd_ = -1;
 }
 
+void FileJournal::Tell(const std::string& line) {
+    problem_ = line;
+    if (say_) say_(line);
+}
+
 void FileJournal::Fail(const std::string& what, int error) {
     CloseFile();
-    if (say_) {
-        say_("cannot " + what + " " + Name() + ": " + Reason(error) +
-             "; the game goes on without a journal");
-    }
+    Tell("cannot " + what + " " + Name() + ": " + Reason(error) +
+         "; the game goes on without a journal");
 }
 
 void FileJournal::SetAsideOdd(std::string_view name, bool folder) {
@@ -116,33 +195,146 @@ void FileJournal::SetAsideOdd(std::string_view name, bool folder) {
     if (say_) say_(path + ": " + what + "; " + (kept ? "kept as " + *kept : "left as it is"));
 }
 
-int FileJournal::MoveToGames(std::string& kept) {
+std::optional<kept_games::Mark> FileJournal::JournalMark() const {
+    Fd fd{open(Name().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW)};
+    struct stat info {};
+    if (fd.fd < 0 || fstat(fd.fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const auto tail =
+        ReadTail(fd.fd, static_cast<std::uintmax_t>(info.st_size), kept_games::kMarkBytes);
+    if (!tail) return std::nullopt;
+    auto found = kept_games::FindMark(tail->bytes, tail->whole);
+    if (!found) return std::nullopt;
+    return std::move(found->mark);
+}
+
+void FileJournal::MakeLast(const std::string& from) {
+    SetAsideOdd(kLast, false);
+    const std::string last = Path(kLast);
+    const std::string fresh = last + ".new";
+    unlink(fresh.c_str());
+    int error = linkat(AT_FDCWD, from.c_str(), AT_FDCWD, fresh.c_str(), 0) == 0 ? 0 : errno;
+    if (error != 0 && error != ENOENT) {
+        // No hard links here: a copy.
+        const auto text = ReadFile(from, kMaxBytes);
+        error = text.text ? WriteNewFile(fresh, *text.text) : EIO;
+    }
+    if (error == 0 && rename(fresh.c_str(), last.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlink(fresh.c_str());
+        Tell("cannot make " + last + " of " + from + ": " + Reason(error));
+    }
+    SyncFolder(folder_);
+}
+
+void FileJournal::Trim(const std::string& just_kept) {
+    const std::string games = Path(kGames);
+    for (const std::string& file :
+         kept_games::ToTrim(OwnGames(games, KeysFiles(games)), just_kept, kKeptGames))
+        unlink((games + "/" + file).c_str());
+}
+
+int FileJournal::KeepGame(kept_games::Ending ending, std::string& kept) {
     SetAsideOdd(kGames, true);
     const std::string games = Path(kGames);
     if (mkdir(games.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    // Named after the newest of the same second, even one pruned since.
-    const std::string stamp = Stamp();
-    std::vector<std::string> names = KeysFiles(games);
-    int n = 1;
-    if (!names.empty() && names.back().starts_with(stamp + "-"))
-        n = std::atoi(names.back().c_str() + stamp.size() + 1) + 1;
-    int error = EEXIST;
-    for (; n <= 999 && error == EEXIST; ++n) {
-        char suffix[24] = {};
-        std::snprintf(suffix, sizeof suffix, "-%03d.keys", n);
-        kept = games + "/" + stamp + suffix;
-        error = MoveWithoutReplacing(Name(), kept);
+    const std::string game = Name();
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+    Fd fd{open(game.c_str(), O_RDWR | O_APPEND | kFlags)};
+    // A journal the user may not write (another user's) is moved without
+    // a mark.
+    const bool writable = fd.fd >= 0;
+    if (!writable && (errno == EACCES || errno == EPERM))
+        fd.fd = open(game.c_str(), O_RDONLY | kFlags);
+    if (fd.fd < 0) return errno;
+    struct stat info {};
+    if (fstat(fd.fd, &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return EINVAL;
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    const auto tail = ReadTail(fd.fd, size, kept_games::kMarkBytes);
+    if (!tail) return EIO;
+    // The journal's size without a mark.
+    std::uintmax_t unmarked = size;
+    std::optional<kept_games::Mark> mark;
+    const auto unmark = [&] {
+        if (!mark) return;
+        mark.reset();
+        if (ftruncate(fd.fd, static_cast<off_t>(unmarked)) == 0) Sync(fd.fd);
+    };
+    if (auto found = kept_games::FindMark(tail->bytes, tail->whole)) {
+        mark = std::move(found->mark);
+        unmarked = size - tail->bytes.size() + found->at;
+        if (mark->ending == kept_games::Ending::EscEsc) ending = kept_games::Ending::EscEsc;
+        kept = games + "/" + mark->file;
+        if (SameFile(fd.fd, kept)) {
+            // Moved already, the program killed before the journal went.
+            if (ending == kept_games::Ending::EscEsc) MakeLast(kept);
+            if (unlink(game.c_str()) != 0) return errno;
+            SyncFolder(folder_);
+            Trim(mark->file);
+            return 0;
+        }
+        // Its name taken by another file since: marked anew.
+        struct stat there {};
+        if (lstat(kept.c_str(), &there) == 0) unmark();
     }
-    if (error != 0) return error;
+    // Whether the text ends a line: if not, the mark starts one.
+    char last = '\n';
+    if (unmarked > 0 && pread(fd.fd, &last, 1, static_cast<off_t>(unmarked - 1)) != 1) return EIO;
+    std::vector<std::string> files = KeysFiles(games);
+    std::string file;
+    int error = EEXIST;
+    while (error == EEXIST) {
+        if (mark) {
+            file = mark->file;
+        } else {
+            const std::string stamp = kept_games::StampOf(std::time(nullptr));
+            const int number = kept_games::NextNumber(files, stamp);
+            if (number > kept_games::kLastNumber) return EEXIST;
+            file = kept_games::FileName({stamp, number});
+            std::string line;
+            if (last != '\n' && last != '\r') line += '\n';
+            line += kept_games::MarkLine({file, stamp, ending});
+            // Where the mark cannot be written (a full disk), the game is
+            // kept without it: never trimmed then, but kept.
+            if (writable) {
+                if (WriteAll(fd.fd, line) == 0 && Sync(fd.fd)) {
+                    mark = kept_games::Mark{file, stamp, ending};
+                } else if (ftruncate(fd.fd, static_cast<off_t>(unmarked)) != 0) {
+                    return errno;
+                }
+            }
+        }
+        kept = games + "/" + file;
+        // The last game before the move: a kill after it finds it made.
+        if (ending == kept_games::Ending::EscEsc) MakeLast(game);
+        error = MoveInto(game, kept);
+        if (error == EEXIST) {
+            files.push_back(file);
+            unmark();
+        }
+    }
+    if (error != 0) {
+        // A game that made way stays as it was, to be resumed; one that
+        // ended keeps its mark, and is moved at the next start that can.
+        if (ending == kept_games::Ending::MadeWay) unmark();
+        return error;
+    }
     SyncFolder(games);
     SyncFolder(folder_);
-    names = KeysFiles(games);
-    for (std::size_t i = 0; i + kKeptGames < names.size(); ++i)
-        unlink((games + "/" + names[i]).c_str());
+    Trim(file);
     return 0;
 }
 
 JournalStore::Existing FileJournal::Read() {
+    // A journal that ends with a mark was being kept when the program
+    // stopped: the keep is finished, and there is no journal to resume.
+    // (Where it cannot be, the journal stays, and the new game's Begin says
+    // why.)
+    if (JournalMark()) {
+        std::string kept;
+        KeepGame(kept_games::Ending::MadeWay, kept);
+        return {};
+    }
     return ReadFile(Name(), kMaxBytes);
 }
 
@@ -153,11 +345,29 @@ std::optional<std::string> FileJournal::SetAside() {
     return kept;
 }
 
+std::optional<std::string> FileJournal::SetAsideTail(std::size_t size) {
+    CloseFile();
+    const auto text = ReadFile(Name(), kMaxBytes);
+    if (!text.text || text.text->size() <= size) return std::nullopt;
+    const std::string_view tail = std::string_view(*text.text).substr(size);
+    const std::string base = Path(kBad);
+    for (int n = 1; n <= 1000; ++n) {
+        std::string to = base;
+        if (n > 1) to += '.' + std::to_string(n);
+        const int error = WriteNewFile(to, tail);
+        if (error == 0) return to;
+        if (error != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> FileJournal::Keep() {
     CloseFile();
     std::string kept;
-    if (const int error = MoveToGames(kept); error != 0)
-        return "cannot keep " + Name() + " in " + Path(kGames) + ": " + Reason(error);
+    if (const int error = KeepGame(kept_games::Ending::MadeWay, kept); error != 0) {
+        return "cannot keep the game before in " + Path(kGames) + ": " + Reason(error) +
+               "; it stays in " + Name();
+    }
     return std::nullopt;
 }
 
@@ -228,23 +438,10 @@ void FileJournal::Finish() {
     if (fd_ < 0) return;
     CloseFile();
     std::string kept;
-    if (const int error = MoveToGames(kept); error != 0) {
-        if (say_) say_("cannot keep " + Name() + " in " + Path(kGames) + ": " + Reason(error));
-        return;
+    if (const int error = KeepGame(kept_games::Ending::EscEsc, kept); error != 0) {
+        Tell("cannot keep this game in " + Path(kGames) + ": " + Reason(error) + "; it stays in " +
+             Name());
     }
-    // The last game: the kept file under a second name, put in place in one
-    // rename.
-    SetAsideOdd(kLast, false);
-    const std::string last = Path(kLast);
-    const std::string fresh = last + ".new";
-    unlink(fresh.c_str());
-    int error = linkat(AT_FDCWD, kept.c_str(), AT_FDCWD, fresh.c_str(), 0) == 0 ? 0 : errno;
-    if (error == 0 && rename(fresh.c_str(), last.c_str()) != 0) error = errno;
-    if (error != 0) {
-        unlink(fresh.c_str());
-        if (say_) say_("cannot keep " + kept + " as " + last + ": " + Reason(error));
-    }
-    SyncFolder(folder_);
 }
 
 }  // namespace chess

@@ -30,6 +30,12 @@ public:
     // The journal is not fit to resume: it is kept aside, never deleted.
     // The name it is kept under, or nothing when it could not be moved.
     virtual std::optional<std::string> SetAside() = 0;
+    // The journal from byte `size` on is not fit to resume (and the bytes
+    // before are): those bytes are kept aside, never deleted, and the
+    // journal stays as it is, to go on from `size` (Continue). The name they
+    // are kept under, or nothing when they could not be (a store that cannot
+    // keep a part of a journal: the whole is set aside instead).
+    virtual std::optional<std::string> SetAsideTail(std::size_t /*size*/) { return std::nullopt; }
     // The journal holds an unfinished game that makes way for another: it
     // goes among the kept games (not the last game). Nothing, or why not
     // (the journal then stays where it is).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -106,6 +107,140 @@ std::optional<std::string> MoveAside(const std::string& from, const std::string&
         if (error != EEXIST) return std::nullopt;
     }
     return std::nullopt;
+}
+
+namespace {
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// Reads `size` bytes at `offset`: 0, or the error.
+int ReadAt(int fd, char* into, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t got = pread(fd, into, size, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno;
+        if (got == 0) return EIO;
+        into += got;
+        size -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// `from` copied into place at `to`, through a temporary file beside `to`
+// that only this program names; then `from` goes.
+int CopyInto(const std::string& from, const std::string& to) {
+    Fd in{open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+    if (in.fd < 0) return errno;
+    struct stat info {};
+    if (fstat(in.fd, &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return EINVAL;
+    const std::size_t slash = to.rfind('/') + 1;
+    const std::string part = to.substr(0, slash) + "." + to.substr(slash) + ".part";
+    unlink(part.c_str());  // one a copy cut short left
+    int error = 0;
+    {
+        Fd out{open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)};
+        if (out.fd < 0) return errno;
+        std::string buffer(64 * 1024, '\0');
+        for (off_t at = 0; error == 0 && at < info.st_size;) {
+            const std::size_t size = static_cast<std::size_t>(
+                std::min<off_t>(static_cast<off_t>(buffer.size()), info.st_size - at));
+            error = ReadAt(in.fd, buffer.data(), size, at);
+            if (error == 0) error = WriteAll(out.fd, std::string_view(buffer.data(), size));
+            at += static_cast<off_t>(size);
+        }
+        if (error == 0 && !Sync(out.fd)) error = errno;
+    }
+    if (error == 0) error = MoveWithoutReplacing(part, to);
+    if (error != 0) {
+        unlink(part.c_str());
+        return error;
+    }
+    SyncFolder(FolderOf(to));
+    return unlink(from.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int MoveInto(const std::string& from, const std::string& to) {
+    int error = 0;
+#if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    error = errno;
+    // A file system without the flag: linked, then unlinked.
+    if (error == EINVAL || error == ENOSYS || error == ENOTSUP)
+        error = MoveWithoutReplacing(from, to);
+#else
+    error = MoveWithoutReplacing(from, to);
+#endif
+    if (error == EXDEV) error = CopyInto(from, to);
+    return error;
+}
+
+std::optional<Tail> ReadTail(int fd, std::uintmax_t size, std::size_t bytes) {
+    Tail tail;
+    tail.whole = size <= bytes;
+    const std::size_t count = tail.whole ? static_cast<std::size_t>(size) : bytes;
+    tail.bytes.assign(count, '\0');
+    if (ReadAt(fd, tail.bytes.data(), count, static_cast<off_t>(size - count)) != 0)
+        return std::nullopt;
+    return tail;
+}
+
+std::optional<Tail> ReadTail(const std::string& path, std::size_t bytes) {
+    Fd fd{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW)};
+    struct stat info {};
+    if (fd.fd < 0 || fstat(fd.fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return ReadTail(fd.fd, static_cast<std::uintmax_t>(info.st_size), bytes);
+}
+
+bool SameFile(int fd, const std::string& path) {
+    struct stat mine {};
+    struct stat there {};
+    if (fstat(fd, &mine) != 0 || lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode))
+        return false;
+    if (mine.st_dev == there.st_dev && mine.st_ino == there.st_ino) return true;
+    if (mine.st_size != there.st_size) return false;
+    Fd other{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW)};
+    if (other.fd < 0) return false;
+    std::string a(64 * 1024, '\0');
+    std::string b(a.size(), '\0');
+    for (off_t at = 0; at < mine.st_size;) {
+        const std::size_t size = static_cast<std::size_t>(
+            std::min<off_t>(static_cast<off_t>(a.size()), mine.st_size - at));
+        if (ReadAt(fd, a.data(), size, at) != 0 || ReadAt(other.fd, b.data(), size, at) != 0 ||
+            std::memcmp(a.data(), b.data(), size) != 0) {
+            return false;
+        }
+        at += static_cast<off_t>(size);
+    }
+    return true;
+}
+
+int WriteNewFile(const std::string& path, std::string_view bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno;
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && !Sync(fd)) error = errno;
+    close(fd);
+    if (error != 0) {
+        unlink(path.c_str());
+        return error;
+    }
+    SyncFolder(FolderOf(path));
+    return 0;
 }
 
 std::vector<std::string> KeysFiles(const std::string& folder) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,31 @@ JournalStore::Existing ReadFile(const std::string& path, std::size_t max_bytes);
 int MoveWithoutReplacing(const std::string& from, const std::string& to);
 // Moves `from` to `base`, or the first of `base`.2, .3, ... that is free.
 std::optional<std::string> MoveAside(const std::string& from, const std::string& base);
+
+// Moves `from` (a regular file) to `to` unless something is there, in one
+// step where the file system can (rename without replacing); into a folder
+// of another file system (EXDEV) by a copy put in place whole, then `from`
+// removed. 0, or the error.
+int MoveInto(const std::string& from, const std::string& to);
+
+// The last `bytes` of the regular file `fd` of `size` bytes, and whether
+// that is all of it. Nothing when it cannot be read.
+struct Tail {
+    std::string bytes;
+    bool whole = false;
+};
+std::optional<Tail> ReadTail(int fd, std::uintmax_t size, std::size_t bytes);
+// The same of a file by its name (not followed if a link; only a regular
+// file).
+std::optional<Tail> ReadTail(const std::string& path, std::size_t bytes);
+
+// Whether `path` is the file open as `fd`, or a regular file of the same
+// bytes.
+bool SameFile(int fd, const std::string& path);
+
+// Writes `bytes` into a new file (never over anything) and makes it
+// durable. 0, or the error (and no file).
+int WriteNewFile(const std::string& path, std::string_view bytes);
 
 // The *.keys files in `folder` (not followed if a link), sorted by name.
 std::vector<std::string> KeysFiles(const std::string& folder);

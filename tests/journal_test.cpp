@@ -473,6 +473,8 @@ TEST(JournalTest, StartingFromEachKindOfJournal) {
          {"Up"},
          {"Continue 28"},
          ""},
+        // A store that keeps no part of a journal (the tab's) sets it aside
+        // whole; the file store keeps the tail alone (journal_file_test).
         {"a tail longer than any key token",
          header + "Up\n" + std::string(5000, '\0'),
          std::nullopt,
@@ -489,6 +491,15 @@ TEST(JournalTest, StartingFromEachKindOfJournal) {
          {"Keep", "Begin"},
          ""},
         {"new game over one of no key", header, std::nullopt, true, {}, {"Drop", "Begin"}, ""},
+        // The cut token goes before the game is kept, or the keep's end
+        // would make a whole token of it.
+        {"new game over one with a cut last token",
+         header + "Up\nDo",
+         std::nullopt,
+         true,
+         {},
+         {"Continue 28", "Keep", "Begin"},
+         ""},
         {"new game over a bad one",
          header + "Banana\n",
          std::nullopt,

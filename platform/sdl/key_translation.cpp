@@ -1,5 +1,6 @@
 #include "platform/sdl/key_translation.h"
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/keys.h"
@@ -10,12 +11,14 @@ namespace {
 
 constexpr Uint16 kCtrlOrLeftAlt = KMOD_CTRL | KMOD_LALT;
 
-// The entry of the table of named keys with this name.
-constexpr const NamedKey* Named(std::string_view name) {
-    for (const NamedKey& named : kNamedKeys) {
-        if (named.name == name) return &named;
+// Where the table of named keys has this name (its size where it has none).
+// An index, not a pointer: a pointer compared in a constant expression is
+// refused where the compiler instruments pointers (g++'s sanitizers).
+constexpr std::size_t Named(std::string_view name) {
+    for (std::size_t i = 0; i < kNamedKeys.size(); ++i) {
+        if (kNamedKeys[i].name == name) return i;
     }
-    return nullptr;
+    return kNamedKeys.size();
 }
 
 // An SDL key (by keycode, or by scancode on the keypad) and the named key it
@@ -23,7 +26,7 @@ constexpr const NamedKey* Named(std::string_view name) {
 template <typename SdlCode>
 struct SdlKey {
     SdlCode sdl{};
-    const NamedKey* named = nullptr;
+    std::size_t named = kNamedKeys.size();
     bool shift_makes_another_key = false;
 };
 
@@ -63,7 +66,7 @@ constexpr ByScancode kKeypadEnter[] = {{SDL_SCANCODE_KP_ENTER, Named("Enter")}};
 template <typename Table>
 constexpr bool AllNamed(const Table& table) {
     for (const auto& key : table) {
-        if (key.named == nullptr) return false;
+        if (key.named >= kNamedKeys.size()) return false;
     }
     return true;
 }
@@ -75,7 +78,7 @@ std::string Lookup(const Table& table, SdlCode code, bool shift) {
     for (const auto& key : table) {
         if (key.sdl != code) continue;
         if (shift && key.shift_makes_another_key) return {};
-        return key.named->KeyString();
+        return kNamedKeys[key.named].KeyString();
     }
     return {};
 }

@@ -11,8 +11,6 @@ constexpr bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-const std::string kKeptPrefix = std::string(kKeptList) + ".";
-
 std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -23,16 +21,6 @@ std::vector<std::string> Lines(std::string_view text) {
         start = end + 1;
     }
     return lines;
-}
-
-std::size_t KeptNumber(std::string_view name) {
-    std::size_t number = 0;
-    if (name.substr(0, kKeptPrefix.size()) != kKeptPrefix) return 0;
-    for (const char c : name.substr(kKeptPrefix.size())) {
-        if (c < '0' || c > '9') return 0;
-        number = number * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return number;
 }
 
 }  // namespace
@@ -49,8 +37,8 @@ StorageTrouble StorageJournal::Keep(TextStorage& storage, const std::string_view
     std::vector<std::string> names = KeptGames(storage);
     std::size_t last = 0;
     for (const std::string& name : names)
-        last = std::max(last, KeptNumber(name));
-    const std::string name = kKeptPrefix + std::to_string(last + 1);
+        last = std::max(last, kept_games::TabGameNumber(name));
+    const std::string name = kept_games::TabGameName(last + 1);
     // The list as it is once the oldest `first` games are gone.
     std::size_t first = 0;
     const auto list = [&](std::size_t count) {

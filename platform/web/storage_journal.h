@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "journal/kept_games.h"
 #include "platform/journal_store.h"
 
 namespace chess::web {
@@ -43,10 +44,10 @@ public:
 
 inline constexpr std::string_view kJournalGame = "chessboard.journal";
 inline constexpr std::string_view kJournalBad = "chessboard.bad";
-inline constexpr std::string_view kKeptList = "chessboard.games";
+inline constexpr std::string_view kKeptList = kept_games::kTabGamesList;
 // The single last game that earlier builds kept: taken into the list.
 inline constexpr std::string_view kJournalLast = "chessboard.last";
-inline constexpr std::size_t kKeptGames = 10;
+inline constexpr std::size_t kKeptGames = kept_games::kTabGames;
 // A piece of the journal is full at this many bytes; a new one starts with
 // the next line.
 inline constexpr std::size_t kPieceBytes = 8192;

@@ -4,8 +4,8 @@
 # wait of the game, the close button, SIGTERM) and started again: each time
 # the window must show, pixel for pixel, what chessboard-replay draws for
 # every key typed so far. Then Esc Esc, last.keys and the kept games, --new,
-# --keys-file, a second program, a bad journal and a folder that cannot be
-# written.
+# --keys-file, a second program, a bad journal, a keep cut short and a folder
+# that cannot be written.
 #
 # Usage: journal_e2e.sh CHESSBOARD CHESSBOARD_REPLAY [X11_CLOSE] [SEED]
 # Exit status 77 (skipped) only where Xvfb is not installed.
@@ -197,8 +197,8 @@ typed=""
 expect_picture new-game-after-esc-esc ""
 
 # The newest of the kept games.
-newest_kept() {
-    find "$journal/games" -name '*.keys' | sort | tail -n1
+newest_kept() {  # by the time in the name
+    find "$journal/games" -name '[0-9]*T[0-9]*Z-[0-9][0-9][0-9].keys' | sort | tail -n1
 }
 cmp -s "$(newest_kept)" "$journal/last.keys" || fail "the game that ended is not the newest kept"
 
@@ -229,24 +229,51 @@ expect_journal "--keys-file"
 start_game
 expect_picture keys-file-resumed
 
-# 8. A bad journal is kept as game.keys.bad and a new game starts; a cut
-#    last token is dropped.
+# 8. A journal bad from a line on resumes up to there, the rest kept as
+#    game.keys.bad; a cut last token is dropped.
 kill_game KILL
 printf '# chessboard\nDown\nLeft\nRi' >"$journal/game.keys"
 start_game
 expect_picture cut-token "Down Left"
 kill_game KILL
 [ "$(journal_keys "$journal/game.keys")" = "Down Left" ] || fail "the cut token is still in the journal"
-printf '# chessboard\nDown\nCastle\n' >"$journal/game.keys"
+printf '# chessboard\nDown\nCastle\nUp\n' >"$journal/game.keys"
 start_game
-expect_picture bad-journal ""
-grep -q "game.keys: unknown key token \"Castle\" (token 2, line 3, column 1); kept as .*game.keys.bad, a new game starts" \
+expect_picture bad-journal "Down"
+grep -q "game.keys: unknown key token \"Castle\" (token 2, line 3, column 1); from line 3 on it is kept as .*game.keys.bad, and the game resumes up to there" \
     "$work/game.log" || fail "the bad journal was not named: $(cat "$work/game.log")"
-[ "$(cat "$journal/game.keys.bad")" = "$(printf '# chessboard\nDown\nCastle')" ] ||
-    fail "the bad journal was not kept as it was"
-echo "ok: a bad journal is kept aside"
+[ "$(cat "$journal/game.keys.bad")" = "$(printf 'Castle\nUp')" ] ||
+    fail "the bad end of the journal was not kept as it was"
+[ "$(journal_keys "$journal/game.keys")" = "Down" ] || fail "the journal does not go on from its good lines"
+echo "ok: a journal's bad end is kept aside, its good lines resumed"
 
-# 9. A journal folder that cannot be written: the game plays on, said once.
+# 9. games/ holds the user's files too, which a keep never touches; a keep
+#    cut short between its move and the journal's removal (both left, the
+#    journal ending with the keep's mark) is finished once, and a new game
+#    starts.
+kill_game KILL
+printf '# mine\nUp\n' >"$journal/games/opening.keys"
+printf '# mine\nUp\n' >"$journal/games/2001-01-01T000000Z-001.keys"
+cut_short=2001-02-03T040506Z-001.keys
+printf '# chessboard\nDown\nEsc\nEsc\n# kept as %s, ended by Esc Esc at 2001-02-03 04:05:06 UTC\n' \
+    "$cut_short" >"$journal/game.keys"
+ln "$journal/game.keys" "$journal/games/$cut_short"
+start_game
+typed=""
+expect_picture keep-finished ""
+[ "$(journal_keys "$journal/game.keys")" = "" ] || fail "the game kept was resumed"
+[ "$(grep -l "^# kept as $cut_short" "$journal"/games/* | wc -l)" = 1 ] || fail "the game was kept twice"
+cmp -s "$journal/last.keys" "$journal/games/$cut_short" || fail "the game that ended is not the last game"
+type_keys Esc Esc
+wait_end "Esc Esc"
+for mine in opening.keys 2001-01-01T000000Z-001.keys; do
+    [ "$(cat "$journal/games/$mine")" = "$(printf '# mine\nUp')" ] || fail "games/$mine was touched"
+done
+tail -n1 "$(newest_kept)" | grep -q '^# kept as .*, ended by Esc Esc at ' || fail "the kept game has no mark"
+echo "ok: a keep cut short is finished once, and the user's files in games/ stay"
+start_game
+
+# 10. A journal folder that cannot be written: the game plays on, said once.
 kill_game KILL
 echo "not a folder" >"$work/file"
 XDG_STATE_HOME="$work/file" start_game

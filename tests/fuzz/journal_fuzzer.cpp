@@ -44,6 +44,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto read = chess::ReadJournal(text);
     const auto whole = chess::ParseKeyScript(text);
+    // Read up to its last good line: what is kept of it reads back whole to
+    // the same keys, and ends a line; a journal read whole is that too.
+    const auto good = chess::ReadJournalToLastGoodLine(text);
+    if (good.keys.size > text.size()) Fault("kept more than there is, up to a good line");
+    if (const auto* keys = std::get_if<chess::JournalKeys>(&read)) {
+        if (good.problem || good.keys.keys != keys->keys || good.keys.size != keys->size)
+            Fault("a good journal read otherwise up to its last good line");
+    } else {
+        if (!good.problem || good.problem->empty()) Fault("a bad end without a reason");
+        if (good.bad_line < 1) Fault("a bad end at no line");
+        if (good.keys.size > 0 && !IsLineEnd(text[good.keys.size - 1]))
+            Fault("the good lines end within a line");
+        const auto again = chess::ReadJournal(text.substr(0, good.keys.size));
+        const auto* good_keys = std::get_if<chess::JournalKeys>(&again);
+        if (good_keys == nullptr || good_keys->keys != good.keys.keys)
+            Fault("the good lines read otherwise");
+    }
     if (const auto* problem = std::get_if<std::string>(&read)) {
         if (problem->empty()) Fault("a journal refused without a reason");
         // What is refused is refused as a whole text too, or holds a press,
