@@ -3,6 +3,12 @@
 // reload comes back where the game was. Leaving a game (Esc Esc) shows the
 // text screen it leaves until a fresh key or a tap starts the next one.
 // One tab of the page plays the game; another shows it, and may take it over.
+//
+// Nothing here waits for the page: main sets the tab up and returns, and
+// the page calls in with each event (platform/web/page.js). An event's
+// inputs go into the key queue; a step then plays what waits there, one
+// input after another, and shows the picture once.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +22,7 @@
 #include "journal/journal_reader.h"
 #include "journal/journal_texts.h"
 #include "journal/key_script.h"
-#include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
 #include "platform/web/local_storage.h"
 #include "platform/web/spoken_text.h"
@@ -25,6 +31,15 @@
 #include "platform/web/web_input.h"
 
 namespace {
+
+// Keys of a journal (or inputs of an opened file) played in one step; the
+// page shows the picture and takes its events between two such steps.
+constexpr std::size_t kKeysAStep = 20000;
+
+// What a step tells the page: call the next step at once (the page's
+// events first), or none is due; else it is due in that many milliseconds.
+constexpr int kStepAgain = -2;
+constexpr int kNoStepDue = -1;
 
 // The window's title, and on the text screen of a game left what the tab
 // does next.
@@ -49,17 +64,28 @@ std::string AsJournal(std::string_view file) {
     return text;
 }
 
-}  // namespace
-
-// What main does between games: none of it waits for the page, so the build
-// leaves it out of the waits' instrumentation (CHESS_NEVER_WAITING).
-namespace tab {
-
 std::optional<std::string> CheckKeysFile(std::string_view file) {
     auto parsed = chess::ParseKeyScript(AsJournal(file));
     if (auto* error = std::get_if<chess::KeyScriptError>(&parsed)) return chess::Describe(*error);
     return std::nullopt;
 }
+
+// One screen, one journal and one game runner for the whole visit.
+struct Tab {
+    chess::Screen screen;
+    chess::web::WebInput input{screen};
+    chess::web::LocalStorage storage;
+    chess::web::StorageJournal journal{storage};
+    chess::web::TabKeeping keeping{journal, CheckKeysFile};
+    chess::GameRunner runner{screen, chess::AtGameEnd::WaitAndStartAgain};
+    // The inputs of an opened file of presses, played as if typed; the
+    // next to play.
+    std::vector<chess::Input> script;
+    std::size_t next_in_script = 0;
+    bool started = false;
+};
+
+Tab tab;
 
 // The keys of the journal another tab writes, to show its game here.
 std::vector<std::string> ShownKeys(chess::web::StorageJournal& journal) {
@@ -70,91 +96,126 @@ std::vector<std::string> ShownKeys(chess::web::StorageJournal& journal) {
     return {};
 }
 
-// The next game's journal: a new game, or the keys file opened. A file of
-// keys is the journal as it stands, and is resumed; one with presses is
-// played into a new journal, which gets the keys they are. Whether the game
-// is journalled.
-bool NextJournal(chess::web::StorageJournal& journal, const std::optional<std::string>& opened,
-                 std::vector<std::string>& resume, chess::web::KeepingInput& input) {
-    std::optional<std::string> problem;
-    const std::string text = opened ? AsJournal(*opened) : std::string();
-    auto read = chess::ReadJournal(text);
-    if (auto* keys = opened ? std::get_if<chess::JournalKeys>(&read) : nullptr) {
-        // The game played so far is kept with the finished ones.
-        resume = std::move(keys->keys);
-        problem = journal.BeginWith(text);
-    } else {
-        if (opened) {
-            auto parsed = chess::ParseKeyScript(text);
-            if (auto* script = std::get_if<chess::KeyScript>(&parsed))
-                input.Script(std::move(script->inputs));
-        }
-        problem = journal.Begin(chess::kJournalHeader);
-    }
-    if (problem) Say(*problem + std::string(chess::kNotJournalled));
-    return !problem;
+void DropScript() {
+    std::vector<chess::Input>().swap(tab.script);
+    tab.next_in_script = 0;
 }
 
-}  // namespace tab
+// A game was left and its text screen shows: only a fresh press starts the
+// next (the key held for the Esc Esc, and its repeats, are no answer).
+void GameLeft() {
+    DropScript();
+    tab.input.queue().AwaitFreshPress();
+}
 
-int main() {
-    // One input, one screen and one journal for the whole visit: the page's
-    // events go to the input.
-    static chess::web::WebInput input;
-    static chess::web::LocalStorage storage;
-    static chess::web::StorageJournal journal(storage);
-    static chess::Screen screen;
-    static chess::web::TabKeeping keeping(journal, tab::CheckKeysFile);
-    static chess::web::KeepingInput keeping_input(input, keeping);
+// The file opened on the page: the game being played makes way for it. A
+// file of keys is the journal as it stands, and is resumed; one with
+// presses is played into a new journal, which gets the keys they are; its
+// game is shown left when its keys end it, as the replay tool does.
+void PlayOpened(const std::string& opened) {
+    tab.runner.Close();
+    DropScript();
+    const std::string text = AsJournal(opened);
+    std::vector<std::string> resume;
+    std::optional<std::string> problem;
+    auto read = chess::ReadJournal(text);
+    if (auto* keys = std::get_if<chess::JournalKeys>(&read)) {
+        // The game played so far is kept with the finished ones.
+        resume = std::move(keys->keys);
+        problem = tab.journal.BeginWith(text);
+    } else {
+        auto parsed = chess::ParseKeyScript(text);
+        if (auto* script = std::get_if<chess::KeyScript>(&parsed))
+            tab.script = std::move(script->inputs);
+        problem = tab.journal.Begin(chess::kJournalHeader);
+    }
+    if (problem) Say(*problem + std::string(chess::kNotJournalled));
+    tab.runner.SetJournal(problem ? nullptr : &tab.journal, std::move(resume), Say);
+    tab.runner.ShowResumedEnd(true);
+    tab.runner.Start();
+}
+
+void Present() {
+    const chess::Game& game = tab.runner.game();
+    const std::string& note = tab.keeping.note();
+    tab.input.Present(
+        note.empty() ? tab.journal.Status().value_or(StatusLine(game.state, game.phase)) : note,
+        game.phase == chess::Phase::Promotion);
+}
+
+// Plays a journal's keys or an opened file's inputs, kKeysAStep of them;
+// whether more remain.
+bool PlaySlice() {
+    if (tab.runner.resuming()) {
+        if (tab.runner.Resume(kKeysAStep)) return true;
+        if (tab.runner.left()) GameLeft();
+    }
+    for (std::size_t played = 0; tab.next_in_script < tab.script.size(); ++played) {
+        if (played == kKeysAStep) return true;
+        const chess::Input& input = tab.script[tab.next_in_script++];
+        if (tab.runner.Play(input) == chess::Next::GameLeft) GameLeft();
+    }
+    DropScript();
+    return false;
+}
+
+// What the page's events left in the key queue, played; then the picture.
+int Step() {
+    if (!tab.started) return kNoStepDue;
+    if (auto opened = tab.keeping.TakeOpened()) PlayOpened(*opened);
+    if (PlaySlice()) {
+        Present();
+        return kStepAgain;
+    }
+    chess::web::KeyQueue& queue = tab.input.queue();
+    const std::uint64_t now = chess::web::PageNowMs();
+    for (;;) {
+        const chess::Input input = queue.Take(now);
+        if (chess::IsNothing(input)) break;
+        tab.keeping.ClearNote();
+        // Another tab has the game: what the player does here goes nowhere.
+        if (!tab.keeping.takes_input()) continue;
+        if (tab.runner.Play(input) == chess::Next::GameLeft) GameLeft();
+    }
+    Present();
+    return tab.input.NextDueInMs().value_or(kNoStepDue);
+}
+
+}  // namespace
+
+// What the page calls, besides the events (platform/web/web_input.cpp,
+// tab_keeping.cpp): once, with whether this tab holds the journal's lock,
+// and then after its events and whenever the step before said.
+extern "C" {
+
+int chess_start(int lock_held) {
+    if (tab.started) return kNoStepDue;
+    tab.started = true;
     chess::JournalStart start;
-    if (chess::web::HoldJournalLock()) {
-        start = chess::StartJournal(journal, false, chess::kJournalHeader);
+    if (lock_held != 0) {
+        start = chess::StartJournal(tab.journal, false, chess::kJournalHeader);
     } else {
         // Another tab plays this game: it is only shown here.
-        keeping_input.SetReadOnly(true);
-        start.resume = tab::ShownKeys(journal);
+        tab.keeping.SetReadOnly();
+        start.resume = ShownKeys(tab.journal);
     }
     for (const std::string& line : start.messages)
         Say(line);
-    // Never destroyed: the tab plays until the page goes.
-    chess::GameRunner& runner = *new chess::GameRunner(screen, keeping_input);
-    runner.SetJournal(&journal, std::move(start.resume), Say);
-    if (!start.journalled) runner.keys().SetStore(nullptr);
+    tab.runner.SetJournal(&tab.journal, std::move(start.resume), Say);
+    if (!start.journalled) tab.runner.StopJournalling();
     // Every key's words in the page's live region, for a screen reader.
-    runner.SetSpeech(chess::web::SayInLiveRegion);
-    // The wait shown: the status line says what it waits for, or what the
-    // tab's keeping of the game has to say.
-    static const chess::GameState* state = &runner.game().state;
-    static chess::Phase phase = chess::Phase::Main;
-    input.Show(screen, [] {
-        if (!keeping.note().empty()) return keeping.note();
-        return journal.Status().value_or(StatusLine(*state, phase));
-    });
-    runner.SetPresent([](const chess::KeyWait& wait) {
-        state = &wait.state;
-        phase = wait.phase;
-        input.Present();
-    });
-    runner.SetGameLeft([](bool shown) {
-        keeping_input.DropScript();
-        // The key held for the Esc Esc (and its repeats) is no answer.
-        if (shown) input.queue().AwaitFreshPress();
-    });
-    for (;;) {
-        // The game ends here only for a file opened on the page (mid-game
-        // Play returns; on the text screen of a game left the exit comes
-        // out of it).
-        chess::RunUntilExit(
-            [](void* played) {
-                static_cast<chess::GameRunner*>(played)->Play(chess::AtGameEnd::WaitAndStartAgain);
-            },
-            &runner);
-        const std::optional<std::string> opened = keeping.TakeOpened();
-        // A file opened: its game is played next, and shown left when its
-        // keys end it, as the replay tool does.
-        std::vector<std::string> resume;
-        const bool journalled = tab::NextJournal(journal, opened, resume, keeping_input);
-        runner.SetJournal(journalled ? &journal : nullptr, std::move(resume), Say);
-        runner.ShowResumedEnd(opened.has_value());
-    }
+    tab.runner.SetSpeech(chess::web::SayInLiveRegion);
+    tab.runner.Start();
+    return Step();
+}
+
+int chess_step() {
+    return Step();
+}
+
+}  // extern "C"
+
+int main() {
+    chess::web::TellPageReady();
+    return 0;
 }

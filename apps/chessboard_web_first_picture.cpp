@@ -11,7 +11,6 @@
 #include "control/main_loop.h"
 #include "control/window_title.h"
 #include "platform/screen.h"
-#include "platform/scripted_keyboard.h"
 #include "platform/web/first_picture.h"
 #include "platform/web/node_zlib.h"
 #include "platform/web/storage_journal.h"
@@ -20,11 +19,9 @@ int main() {
     const std::string html_template{std::istreambuf_iterator<char>(std::cin),
                                     std::istreambuf_iterator<char>()};
     auto screen = std::make_unique<chess::Screen>();
-    chess::ScriptedKeyboard keyboard;
-    chess::Game game(*screen, keyboard);
-    // The main loop's way to its first key wait.
-    chess::StartUp(game);
-    chess::RefreshBoard(game);
+    chess::Game game(*screen);
+    // Start-up and the first cycle, up to its key wait.
+    chess::Start(game);
     const std::string png =
         chess::web::FirstPicturePng(screen->picture(), chess::web::NodeZlibCompress);
     const auto html = chess::web::FirstPictureHtml(

@@ -1,6 +1,6 @@
 // Run by Node.js when the tab is built: draws the tab's icons from the
-// King's picture, as the desktop icon is drawn (the King in the white side's
-// colour on a dark square), and writes each as a PNG of three palette
+// desktop's icon (display/king_icon.h: the King in the white side's colour
+// on a dark square in a frame), and writes each as a PNG of three palette
 // colours, two bits a pixel.
 // Usage: chessboard_web_icons.js FOLDER; writes icon-192.png (the page's
 // favicon too), icon-512.png and icon-maskable-512.png, whose King stays inside the middle 80%
@@ -12,80 +12,66 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <string_view>
 
+#include "display/king_icon.h"
 #include "display/pieces.h"
 #include "model/game_state.h"
+#include "platform/icon.h"
 #include "platform/palette.h"
+#include "platform/web/first_picture.h"
 #include "platform/web/node_zlib.h"
 
 namespace {
 
-std::uint32_t Crc32(std::string_view bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<unsigned char>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+// The icon's three colours, in the order of their indices.
+constexpr std::array<int, 3> kColours{chess::DarkColour, chess::OutlineColour, chess::WhiteCode};
+
+// The index of one of the desktop icon's pixels.
+char IndexOf(std::uint32_t pixel) {
+    for (std::size_t i = 0; i < kColours.size(); ++i) {
+        if ((pixel & 0xFFFFFFu) == chess::kEgaPaletteRgb[static_cast<std::size_t>(kColours[i])])
+            return static_cast<char>(i);
     }
-    return crc ^ 0xFFFFFFFFu;
+    return 0;
 }
 
-void Put32(std::string& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((value >> shift) & 0xFFu);
-}
-
-void Chunk(std::string& png, std::string_view type, std::string_view data) {
-    Put32(png, static_cast<std::uint32_t>(data.size()));
-    std::string body(type);
-    body += data;
-    png += body;
-    Put32(png, Crc32(body));
-}
-
-// Colour indices, one byte each: 0 the dark square, 1 the outline, 2 the
-// King.
-std::string KingPixels(int size, bool maskable) {
+// Colour indices, one byte each: the desktop's icon scaled to `size` (a
+// whole multiple of its own), or for a maskable icon its King's square
+// alone, larger: a launcher may cut the icon to the circle of 40% of its
+// size round the middle, and the square fits inside it.
+std::string IconPixels(int size, bool maskable) {
+    const chess::IconPicture icon = chess::KingIconPicture();
+    const int king_at = (icon.size - chess::kSpriteSize) / 2;
+    const int scale = maskable ? size * 56 / 100 / chess::kSpriteSize : size / icon.size;
+    const int offset = maskable ? (size - chess::kSpriteSize * scale) / 2 : 0;
     std::string pixels(static_cast<std::size_t>(size * size), '\0');
-    const int border = maskable ? 0 : std::max(1, size / 32);
-    // A maskable icon's safe zone is a circle of 40% of its size round the
-    // middle: the King's square fits inside it.
-    const int room = maskable ? size * 56 / 100 : size - 2 * border;
-    const int scale = std::max(1, room / (chess::kSpriteSize + (maskable ? 0 : 2)));
-    const int offset = (size - chess::kSpriteSize * scale) / 2;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            char& pixel = pixels[static_cast<std::size_t>(y * size + x)];
-            if (x < border || y < border || x >= size - border || y >= size - border) pixel = 1;
-            const int sx = (x - offset) / scale;
-            const int sy = (y - offset) / scale;
-            if (x < offset || y < offset || sx >= chess::kSpriteSize || sy >= chess::kSpriteSize)
-                continue;
-            const chess::Sprite& king =
-                chess::SpriteTable[static_cast<std::size_t>(chess::King - 1)];
-            if (king[static_cast<std::size_t>(sy)][static_cast<std::size_t>(sx)] != 0) pixel = 2;
+            int ux = (x - offset) / scale;
+            int uy = (y - offset) / scale;
+            if (maskable) {
+                if (x < offset || y < offset || ux >= chess::kSpriteSize ||
+                    uy >= chess::kSpriteSize)
+                    continue;
+                ux += king_at;
+                uy += king_at;
+            }
+            pixels[static_cast<std::size_t>(y * size + x)] =
+                IndexOf(icon.pixels[static_cast<std::size_t>(uy * icon.size + ux)]);
         }
     }
     return pixels;
 }
 
 std::string IconPng(int size, bool maskable) {
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    Put32(header, static_cast<std::uint32_t>(size));
-    Put32(header, static_cast<std::uint32_t>(size));
-    header += std::string("\x02\x03\x00\x00\x00", 5);  // 2-bit palette indices
-    Chunk(png, "IHDR", header);
     std::string palette;
-    for (const int colour : {chess::DarkColour, chess::OutlineColour, chess::WhiteCode}) {
+    for (const int colour : kColours) {
         const chess::Rgb& rgb = chess::kEgaPalette[static_cast<std::size_t>(colour)];
         palette += static_cast<char>(rgb.red);
         palette += static_cast<char>(rgb.green);
         palette += static_cast<char>(rgb.blue);
     }
-    Chunk(png, "PLTE", palette);
-    const std::string pixels = KingPixels(size, maskable);
+    const std::string pixels = IconPixels(size, maskable);
     std::string rows;
     for (int y = 0; y < size; ++y) {
         rows += '\0';  // no filter
@@ -99,9 +85,7 @@ std::string IconPng(int size, bool maskable) {
             rows += static_cast<char>(byte);
         }
     }
-    Chunk(png, "IDAT", chess::web::NodeZlibCompress(rows));
-    Chunk(png, "IEND", {});
-    return png;
+    return chess::web::PalettePng(size, size, 2, palette, rows, chess::web::NodeZlibCompress);
 }
 
 }  // namespace

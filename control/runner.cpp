@@ -10,7 +10,7 @@
 namespace chess {
 
 GameRunner::GameRunner(Screen& screen, AtGameEnd at_end)
-    : screen_(screen), at_end_(at_end), game_(screen) {}
+    : at_end_(at_end), game_(screen) {}
 
 GameRunner::~GameRunner() {
     Close();
@@ -77,7 +77,7 @@ bool GameRunner::Resume(std::size_t max_keys) {
         Advance(resume_[next_resumed_++]);
         if (game_.phase != Phase::Exited) continue;
         // The journal held a game that had ended already.
-        resume_.clear();
+        resume_ = {};
         next_resumed_ = 0;
         journal_.Close(Phase::Exited);
         if (show_resumed_end_) {
@@ -88,7 +88,8 @@ bool GameRunner::Resume(std::size_t max_keys) {
         return false;
     }
     if (resuming()) return true;
-    resume_.clear();
+    // Its memory goes with it: a long game's keys are megabytes.
+    resume_ = {};
     next_resumed_ = 0;
     if (speech_) Speak(narrator_.AtKeyWait(game_.state, game_.phase, last_move_.words()));
     return false;

@@ -118,7 +118,6 @@ private:
         if (!text.empty() && speech_) speech_(text);
     }
 
-    Screen& screen_;
     AtGameEnd at_end_;
     Game game_;
     KeyJournal journal_;

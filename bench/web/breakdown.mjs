@@ -9,7 +9,8 @@
 // CHESS_PAGES ("NAME=PATH ...", default "tab=index.html blank=blank.html")
 // to take turns with other builds of the tab copied into the site's folder,
 // for an A/B in one run; CHESS_CHROMIUM_ARGS for more browser switches;
-// CHESS_EACH=1 prints every load's figures too.
+// CHESS_EACH=1 prints every load's figures too; CHESS_COLD=1 makes every load
+// a first visit's.
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { serveFolder } from '../../tests/web/serve.mjs';
@@ -63,7 +64,15 @@ const firstFrame = () => {
 const figures = Object.fromEntries(Object.keys(pages).map((name) => [name, {}]));
 for (let i = -1; i < loads; i += 1) {
   for (const [which, file] of Object.entries(pages)) {
-    const page = await browser.newPage();
+    // CHESS_COLD=1: each load cold, as a first visit: a browser context of
+    // its own (no HTTP cache, no compiled wasm kept), the service worker
+    // bypassed.
+    const page = process.env.CHESS_COLD === '1'
+      ? await (await browser.createBrowserContext()).newPage() : await browser.newPage();
+    if (process.env.CHESS_COLD === '1') {
+      await page.setBypassServiceWorker(true);
+      await page.setCacheEnabled(false);
+    }
     // CHESS_MARK_FRAME=0 leaves out the early request of a frame (in two
     // pairs of runs of 15 it did not change how often the tab renders before
     // it takes the wasm's bytes, nor its load).
@@ -86,7 +95,7 @@ for (let i = -1; i < loads; i += 1) {
     if (i >= 0) {
       for (const [name, value] of Object.entries(found)) (figures[which][name] ||= []).push(value);
     }
-    await page.close();
+    await (process.env.CHESS_COLD === '1' ? page.browserContext().close() : page.close());
   }
 }
 for (const [which, found] of Object.entries(figures)) {

@@ -12,26 +12,17 @@
 // CHESS_CHROMIUM); CHESS_PROFILE_FROM, CHESS_PROFILE_TO (mark names),
 // CHESS_PROFILE_US (the sampling interval, default 50), CHESS_CHROMIUM_ARGS
 // (more browser switches, space-separated).
-import { createRequire } from 'node:module';
 import path from 'node:path';
-import { serveFolder } from '../../tests/web/serve.mjs';
+import { serveAndLaunch } from './headless.mjs';
 import { markCalls } from './marks.mjs';
 
-const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
-const puppeteer = require('puppeteer-core');
 const loads = Number(process.env.CHESS_PROFILE_LOADS || 10);
 const from = process.env.CHESS_PROFILE_FROM || 'instantiate resolved';
 const to = process.env.CHESS_PROFILE_TO || 'putImageData called';
 const interval = Number(process.env.CHESS_PROFILE_US || 50);
 const extra = (process.env.CHESS_CHROMIUM_ARGS || '').split(' ').filter(Boolean);
 
-const server = await serveFolder(process.env.CHESS_SITE);
-const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHESS_CHROMIUM,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', ...extra],
-});
+const { server, base, browser } = await serveAndLaunch(extra);
 const self = new Map();
 let total = 0;
 let spans = 0;

@@ -1,5 +1,5 @@
 // The tab's own start without the page: built by em++ as the tab is (-Oz,
-// link-time optimisation, asyncify) and run by Node.js, once a process, so
+// link-time optimisation) and run by Node.js, once a process, so
 // that every function runs freshly compiled as on a page's first load.
 // Prints milliseconds of each part (bench/web/start.sh runs it and takes
 // medians):
@@ -23,7 +23,6 @@
 #include "control/main_loop.h"
 #include "journal/journal_reader.h"
 #include "platform/screen.h"
-#include "platform/scripted_keyboard.h"
 #include "platform/web/canvas_frame.h"
 #include "platform/web/storage_journal.h"
 #include "tests/support/memory_storage.h"
@@ -61,10 +60,9 @@ int main(int argc, char** argv) {
     const double t2 = NowMs();
 
     auto screen = std::make_unique<chess::Screen>();
-    chess::ScriptedKeyboard keyboard;
-    chess::Game game(*screen, keyboard);
+    chess::Game game(*screen);
     const double t3 = NowMs();
-    // MainLoop's start, to its first wait.
+    // The game's start, to its first wait.
     chess::StartUp(game);
     const double t4 = NowMs();
     chess::RefreshBoard(game);

@@ -8,14 +8,11 @@
 // (default 3, after one warm-up load), CHESS_TRACE_OUT (a folder to keep the
 // raw traces in, for chrome://tracing or Perfetto), CHESS_TRACE_ALL=1 to
 // print every event of a task instead of the longest.
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
-import { serveFolder } from '../../tests/web/serve.mjs';
+import { serveAndLaunch } from './headless.mjs';
 import { markCalls } from './marks.mjs';
 
-const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
-const puppeteer = require('puppeteer-core');
 const file = process.env.CHESS_TRACE_PAGE || 'index.html';
 const loads = Number(process.env.CHESS_TRACE_LOADS || 3);
 const until = Number(process.env.CHESS_TRACE_MS || 80);
@@ -93,13 +90,7 @@ function readTrace(events) {
   return { lines, markLines, threads: byThread };
 }
 
-const server = await serveFolder(process.env.CHESS_SITE);
-const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHESS_CHROMIUM,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
-});
+const { server, base, browser } = await serveAndLaunch();
 if (keep) fs.mkdirSync(keep, { recursive: true });
 for (let i = -1; i < loads; i += 1) {
   const page = await browser.newPage();

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The tab's wasm function by function: the raw and zlib'd size of each
 function's code, the largest first, and the data section's size. Needs a
-wasm linked with --profiling-funcs (the names), for instance the check's
-build/web-cmake/platform/web/chessboard_web_names.wasm after
-scripts/build-web.sh.
+wasm linked with --profiling-funcs (the names), for instance the tab
+configured as scripts/build-web.sh does, with
+-DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs added.
 
 Usage: wasm_sizes.py X.wasm [HOW_MANY]  (default 50)"""
 import sys,zlib,re

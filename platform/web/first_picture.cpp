@@ -70,6 +70,22 @@ bool ReplaceAll(std::string& text, std::string_view placeholder, std::string_vie
 
 }  // namespace
 
+std::string PalettePng(int width, int height, int bits, std::string_view palette,
+                       std::string_view rows, const ZlibCompress& compress) {
+    std::string header;
+    PutBigEndian(header, static_cast<std::uint32_t>(width));
+    PutBigEndian(header, static_cast<std::uint32_t>(height));
+    header += static_cast<char>(bits);
+    // Colour type 3 (a palette); the one compression, filter and interlace.
+    header += std::string{'\x03', '\0', '\0', '\0'};
+    std::string png = "\x89PNG\r\n\x1a\n";
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "PLTE", palette);
+    PutChunk(png, "IDAT", compress(rows));
+    PutChunk(png, "IEND", "");
+    return png;
+}
+
 std::string FirstPicturePng(const Screen::Picture& picture, const ZlibCompress& compress) {
     constexpr int kW = Screen::kWidth;
     constexpr int kH = Screen::kHeight;
@@ -84,22 +100,13 @@ std::string FirstPicturePng(const Screen::Picture& picture, const ZlibCompress& 
         for (int x = 0; x < kW; x += 2)
             rows += static_cast<char>((row[x] & 15u) << 4 | (row[x + 1] & 15u));
     }
-    std::string header;
-    PutBigEndian(header, kW);
-    PutBigEndian(header, kH);
-    header += std::string{'\x04', '\x03', '\0', '\0', '\0'};  // 4 bits, palette
     std::string palette;
     for (const Rgb& colour : kEgaPalette) {
         palette += static_cast<char>(colour.red);
         palette += static_cast<char>(colour.green);
         palette += static_cast<char>(colour.blue);
     }
-    std::string png = "\x89PNG\r\n\x1a\n";
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "PLTE", palette);
-    PutChunk(png, "IDAT", compress(rows));
-    PutChunk(png, "IEND", "");
-    return png;
+    return PalettePng(kW, kH, 4, palette, rows, compress);
 }
 
 std::string Base64(std::string_view data) {

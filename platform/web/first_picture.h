@@ -16,6 +16,13 @@ namespace chess::web {
 // Data compressed into a zlib stream (RFC 1950), as a PNG's pixels are.
 using ZlibCompress = std::function<std::string(std::string_view data)>;
 
+// A PNG of width x height palette pixels, `bits` a pixel (1, 2, 4 or 8):
+// `palette` the colours as RGB bytes, `rows` each row as a PNG holds it (its
+// filter byte, then its pixels packed, the leftmost in the high bits). The
+// tab's pictures and icons are all written by this one.
+std::string PalettePng(int width, int height, int bits, std::string_view palette,
+                       std::string_view rows, const ZlibCompress& compress);
+
 // The picture as a PNG of four bits a pixel: the 16 EGA colours as its
 // palette, each pixel its colour index, no filter (the smallest for these
 // pictures). Indices above 15 are written as index & 15.

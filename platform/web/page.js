@@ -1,6 +1,11 @@
 // The page side of the tab, joined to chessboard.js: the canvas, the status
 // line, the page's events into the game, the on-screen keys, the two looks
-// and fullscreen. The game's side decides what every key is.
+// and fullscreen. The game's side decides what every key is. Each event
+// goes into the game's key queue at once; a step of the game (queued as a
+// microtask, so that the events of one task go in together, as keys typed
+// ahead) then plays what waits there and shows the picture. A step says
+// when the next is due by itself: the held key's repeat, a finger held
+// down, or the next slice of a long journal being resumed.
 var chessPage = (function () {
   'use strict';
   var W = 640, H = 350;
@@ -10,9 +15,10 @@ var chessPage = (function () {
   var context = canvas.getContext('2d', { alpha: false });
   var image = null;
   var imageAt = 0;
-  var wake = null;
   var timer = 0;
-  var waiting = false;
+  var stepQueued = false;
+  // A step said the next one is to follow at once.
+  var busy = false;
   var settledWaiters = [];
   var monitorLook = false;
   var view = document.getElementById('view');
@@ -25,12 +31,12 @@ var chessPage = (function () {
   var chosenLook = -1;
   var lookNames = ['Square', '4:3', 'Board'];
   var lookButton = document.getElementById('look');
-  // What the page's events ask of the game before it is running (the first
-  // picture is shown meanwhile), in order; null once the game waits.
+  // What the page's events ask of the game before it has started (the first
+  // picture is shown meanwhile), in order; null once it has.
   var early = [];
 
   // Runs `call` (the part of an event that goes to the game) now, or once
-  // the game has come up to its first wait.
+  // the game has started.
   function later(call) {
     if (early === null) call(); else early.push(call);
   }
@@ -39,14 +45,27 @@ var chessPage = (function () {
     stringToUTF8(value, _chess_text(index), 64);
   }
 
-  // An event for the game: the game's wait ends, if it is waiting.
+  // Something went into the game's queue: a step follows.
   function notify() {
-    if (wake === null) return;
-    var resume = wake;
-    wake = null;
-    waiting = false;
+    if (stepQueued) return;
+    stepQueued = true;
+    queueMicrotask(step);
+  }
+  function step() {
+    stepQueued = false;
+    stepped(_chess_step());
+  }
+  // What a step said: -2 another at once (after the page's events), -1 none
+  // due, else one due in that many milliseconds.
+  function stepped(next) {
     clearTimeout(timer);
-    resume();
+    busy = next === -2;
+    if (next !== -1) timer = setTimeout(step, busy ? 0 : next);
+    if (!busy && !stepQueued) {
+      var waiters = settledWaiters;
+      settledWaiters = [];
+      waiters.forEach(function (settle) { settle(); });
+    }
   }
 
   function modifiers(event) {
@@ -180,7 +199,7 @@ var chessPage = (function () {
     return number !== null && Number(number[1]) >= 4 && Number(number[1]) <= 10;
   }
 
-  window.addEventListener('keydown', function (event) {
+  function keyDown(event) {
     if (onControl(event)) return;
     var browserToo = browserKey(event);
     later(function () {
@@ -192,14 +211,21 @@ var chessPage = (function () {
       if (action === 3) toggleLook();
       notify();
     });
-  });
-  window.addEventListener('keyup', function (event) {
+  }
+  function keyUp(event) {
     later(function () {
       text(1, event.code);
       _chess_key_up();
       notify();
     });
-  });
+  }
+  // The keys pressed before this script came (the page's own script kept
+  // them, chessEarly) are the first keys, in order.
+  removeEventListener('keydown', chessKeep);
+  removeEventListener('keyup', chessKeep);
+  chessEarly.forEach(function (event) { (event.type === 'keyup' ? keyUp : keyDown)(event); });
+  window.addEventListener('keydown', keyDown);
+  window.addEventListener('keyup', keyUp);
   window.addEventListener('blur', function () {
     later(function () {
       _chess_blur();
@@ -278,11 +304,15 @@ var chessPage = (function () {
   stage.addEventListener('pointerup', function (event) { finger(2, event); });
   stage.addEventListener('pointercancel', function (event) { finger(3, event); });
   stage.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-  // Sized before the first paint, without holding up the game's start.
-  requestAnimationFrame(fit);
-  // The board (role="application") has the focus, so that a screen reader
-  // hands the keys to the game instead of reading the page with them.
-  canvas.focus({ preventScroll: true });
+  // Sized before the first paint, without holding up the game's start. The
+  // board (role="application") has the focus, so that a screen reader hands
+  // the keys to the game instead of reading the page with them: given in
+  // the same frame, whose layout the focus needs (given now, it would lay
+  // the page out before the game's code can run).
+  requestAnimationFrame(function () {
+    fit();
+    canvas.focus({ preventScroll: true });
+  });
 
   var warnedOfStorage = false;
   var lastRead = '';
@@ -383,27 +413,23 @@ var chessPage = (function () {
     sessionStorage.setItem('chessboard.takeover', '1');
     location.reload();
   });
-  var journalLock = new Promise(function (resolve) {
-    if (!navigator.locks) return resolve(1);
-    var steal = sessionStorage.getItem('chessboard.takeover') !== null;
-    sessionStorage.removeItem('chessboard.takeover');
-    navigator.locks.request('chessboard.journal', steal ? { steal: true } : { ifAvailable: true },
-      function (lock) {
-        if (lock === null) {
-          showTakeOver();
-          resolve(0);
-          return null;
-        }
-        resolve(1);
-        return new Promise(function () {});
-      }).catch(function () {
+  // The page's head asked for the lock at once (chessHeld: whether this tab
+  // has it); a lock taken over by another tab ends chessLock.
+  // (A browser whose Web Locks fail outright has this tab play the game, as
+  // one without them does.)
+  var lockHeld = chessHeld.catch(function () { return 1; });
+  lockHeld.then(function (held) {
+    if (!held) showTakeOver();
+  });
+  if (chessLock) {
+    chessLock.catch(function () {
       showTakeOver();
       later(function () {
         _chess_journal_lost();
         notify();
       });
     });
-  });
+  }
   window.addEventListener('error', function () { stopped = true; });
   window.addEventListener('unhandledrejection', function () { stopped = true; });
 
@@ -439,10 +465,12 @@ var chessPage = (function () {
       viewContext.putImageData(viewImage, 0, 0, x, y, w, h);
       document.body.classList.add('shown');
     },
-    setStatus: function (value) {
+    // The status line, and whether the game waits for a promotion's letter:
+    // then its four keys stand in for the moving keys.
+    setStatus: function (value, promoting) {
       statusLine.textContent = value;
       document.title = value;
-      promotionKeys(value);
+      document.body.classList.toggle('promoting', promoting !== 0);
     },
     // The game's words for a screen reader, in the live region #speech
     // (aria-live="assertive": read at once, cutting short what was being
@@ -454,22 +482,15 @@ var chessPage = (function () {
       if (region !== null) region.replaceChildren(document.createTextNode(value));
       page.spoken += 1;
     },
-    waitForEvent: function (timeoutMs) {
-      return new Promise(function (resolve) {
-        wake = resolve;
-        waiting = true;
-        if (timeoutMs >= 0) timer = setTimeout(notify, timeoutMs);
-        var waiters = settledWaiters;
-        settledWaiters = [];
-        waiters.forEach(function (settle) { settle(); });
-        // The events that came before the game, once this wait is set up.
-        if (early !== null) {
-          var calls = early;
-          early = null;
-          Promise.resolve().then(function () {
-            calls.forEach(function (call) { call(); });
-          });
-        }
+    // The game's code is up (its main has run): the game starts once the
+    // journal's lock is known, and the events that came before go to it.
+    ready: function () {
+      lockHeld.then(function (held) {
+        var calls = early;
+        early = null;
+        var next = _chess_start(held);
+        calls.forEach(function (call) { call(); });
+        stepped(next);
       });
     },
     // The key journal's storage. A browser that keeps no storage for the
@@ -500,7 +521,6 @@ var chessPage = (function () {
       for (var i = 0; i < names.length; i += 1) joined += storageGet(names[i]) || '';
       return page.storageSet(to, joined);
     },
-    journalLock: journalLock,
     storageRemove: function (name) {
       try {
         window.localStorage.removeItem(name);
@@ -511,15 +531,10 @@ var chessPage = (function () {
     // Resolves once the game has done all it can with the events so far and
     // waits for the next one (for tests and benchmarks).
     settled: function () {
-      if (waiting) return Promise.resolve();
+      if (early === null && !busy && !stepQueued) return Promise.resolve();
       return new Promise(function (resolve) { settledWaiters.push(resolve); });
     },
   };
-  // While the game waits for a promotion's letter its four keys stand in
-  // for the moving keys.
-  function promotionKeys(value) {
-    document.body.classList.toggle('promoting', /choose Q, H, E or F/.test(value));
-  }
 
   // Installed and offline: a service worker keeps the site's files. When a
   // new build has taken over, the page says so.

@@ -2,19 +2,12 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <utility>
-
-#include "platform/keyboard.h"
 
 namespace {
 
 chess::web::TabKeeping* g_keeping = nullptr;
-
-// clang-format off
-EM_ASYNC_JS(int, chess_journal_lock, (), {
-    return await chessPage.journalLock;
-});
-// clang-format on
 
 }  // namespace
 
@@ -46,10 +39,6 @@ EMSCRIPTEN_KEEPALIVE void chess_journal_lost() {
 
 namespace chess::web {
 
-bool HoldJournalLock() {
-    return chess_journal_lock() != 0;
-}
-
 TabKeeping::TabKeeping(StorageJournal& journal, CheckKeys check)
     : journal_(journal), check_(check) {
     g_keeping = this;
@@ -70,7 +59,7 @@ bool TabKeeping::Open(std::size_t size) {
     if (journal_.given_away()) problem = std::string(kOpenElsewhere);
     if (problem) {
         note_ = "Open keys: " + *problem;
-        buffer_.clear();
+        buffer_ = std::string();
         return false;
     }
     note_.clear();
@@ -82,16 +71,6 @@ std::optional<std::string> TabKeeping::TakeOpened() {
     if (!opened_) return std::nullopt;
     opened_ = false;
     return std::exchange(buffer_, {});
-}
-
-Input KeepingInput::PollInput() {
-    if (keeping_.opened()) ExitProgram();
-    if (next_ < script_.size()) return std::move(script_[next_++]);
-    Input input = input_.PollInput();
-    if (keeping_.opened()) ExitProgram();
-    if (!IsNothing(input)) keeping_.ClearNote();
-    if (read_only_ || keeping_.lock_lost()) return std::string();
-    return input;
 }
 
 }  // namespace chess::web

@@ -1,23 +1,16 @@
 // What the tab does around the game to keep it: the journal's lock (one tab
-// of the page writes the journal, the others only show the game), the keys
-// file to download and the one opened on the page, and the input of a tab
-// that only shows the game.
+// of the page writes the journal, the others only show the game, and what
+// the player does there goes nowhere), the keys file to download and the one
+// opened on the page.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "platform/pointer.h"
 #include "platform/web/storage_journal.h"
 
 namespace chess::web {
-
-// Waits for the page to say whether this tab holds the journal's lock; it
-// holds it for as long as it is open, unless another tab takes it over.
-bool HoldJournalLock();
 
 class TabKeeping {
 public:
@@ -40,9 +33,14 @@ public:
         lock_lost_ = true;
         journal_.GiveAway();
     }
-    bool lock_lost() const { return lock_lost_; }
+    // Another tab plays the game: this one only shows it.
+    void SetReadOnly() { read_only_ = true; }
+    // Whether what the player does here goes to the game: not while another
+    // tab has it.
+    bool takes_input() const { return !read_only_ && !lock_lost_; }
 
-    // The text of a keys file opened on the page, once.
+    // The text of a keys file opened on the page, once: the game being
+    // played makes way for the file's.
     std::optional<std::string> TakeOpened();
     bool opened() const { return opened_; }
     // Said in the status line until the next input: why a file did not open.
@@ -53,35 +51,10 @@ private:
     StorageJournal& journal_;
     CheckKeys check_;
     bool lock_lost_ = false;
+    bool read_only_ = false;
     std::string buffer_;
     bool opened_ = false;
     std::string note_;
-};
-
-// The game's input in a tab: a file opened on the page ends the game being
-// played (by ExitProgram, at the poll, whatever the game waits for), and
-// while `read_only` what the player does goes nowhere (as once the
-// journal's lock is lost).
-class KeepingInput final : public InputSource {
-public:
-    KeepingInput(InputSource& input, TabKeeping& keeping) : input_(input), keeping_(keeping) {}
-    void SetReadOnly(bool read_only) { read_only_ = read_only; }
-    bool read_only() const { return read_only_; }
-    // Inputs handed out first, as if played (an opened file's keys and
-    // presses), without showing anything meanwhile; dropped by DropScript.
-    void Script(std::vector<Input> inputs) {
-        script_ = std::move(inputs);
-        next_ = 0;
-    }
-    void DropScript() { Script({}); }
-    Input PollInput() override;
-
-private:
-    InputSource& input_;
-    TabKeeping& keeping_;
-    bool read_only_ = false;
-    std::vector<Input> script_;
-    std::size_t next_ = 0;
 };
 
 }  // namespace chess::web

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -28,23 +30,21 @@ EM_JS(void, chess_present_view, (const std::uint32_t* pixels, int width, int hei
     chessPage.presentView(pixels, width, height, x, y, w, h);
 });
 
-EM_JS(void, chess_set_status, (const char* text), {
-    chessPage.setStatus(UTF8ToString(text));
+EM_JS(void, chess_set_status, (const char* text, int promoting), {
+    chessPage.setStatus(UTF8ToString(text), promoting);
 });
 
 EM_JS(void, chess_console_warn, (const char* text), {
     console.warn(UTF8ToString(text));
 });
 
-// Suspends the game until the page's next event, or for timeout_ms when that
-// is not negative.
-EM_ASYNC_JS(void, chess_wait_for_event, (int timeout_ms), {
-    await chessPage.waitForEvent(timeout_ms);
+EM_JS(void, chess_page_ready, (), {
+    chessPage.ready();
 });
 // clang-format on
 
 std::uint64_t NowMs() {
-    return static_cast<std::uint64_t>(chess_now_ms());
+    return chess::web::PageNowMs();
 }
 
 }  // namespace
@@ -143,6 +143,12 @@ EMSCRIPTEN_KEEPALIVE void chess_pointer(int x, int y, int secondary) {
     if (g_input != nullptr) g_input->Press(chess::PointerPress{x, y, secondary != 0});
 }
 
+// The top of the wasm's heap (for a benchmark: it stays where it is as game
+// after game is played).
+EMSCRIPTEN_KEEPALIVE double chess_heap_top() {
+    return static_cast<double>(reinterpret_cast<std::uintptr_t>(sbrk(0)));
+}
+
 }  // extern "C"
 
 namespace chess::web {
@@ -151,7 +157,15 @@ void SayInConsole(const std::string& line) {
     chess_console_warn(line.c_str());
 }
 
-WebInput::WebInput() {
+std::uint64_t PageNowMs() {
+    return static_cast<std::uint64_t>(chess_now_ms());
+}
+
+void TellPageReady() {
+    chess_page_ready();
+}
+
+WebInput::WebInput(const Screen& screen) : screen_(screen) {
     g_input = this;
 }
 
@@ -159,18 +173,12 @@ WebInput::~WebInput() {
     if (g_input == this) g_input = nullptr;
 }
 
-void WebInput::Show(const Screen& screen, StatusText status) {
-    screen_ = &screen;
-    status_ = std::move(status);
-}
-
-const Screen::Picture* WebInput::Shown() {
-    if (screen_ == nullptr) return nullptr;
-    if (screen_->mode() == ScreenMode::TextMode) {
-        DrawTextScreen(screen_->text(), text_picture_);
-        return &text_picture_;
+const Screen::Picture& WebInput::Shown() {
+    if (screen_.mode() == ScreenMode::TextMode) {
+        DrawTextScreen(screen_.text(), text_picture_);
+        return text_picture_;
     }
-    return &screen_->picture();
+    return screen_.picture();
 }
 
 void WebInput::PresentView(const Screen::Picture& picture, RowRange rows) {
@@ -183,27 +191,20 @@ void WebInput::PresentView(const Screen::Picture& picture, RowRange rows) {
 
 void WebInput::SetView(const ViewLayout& layout) {
     view_.SetLayout(layout);
-    if (const Screen::Picture* picture = Shown()) PresentView(*picture, {0, Screen::kHeight});
+    PresentView(Shown(), {0, Screen::kHeight});
 }
 
-void WebInput::Present() {
-    const Screen::Picture* picture = Shown();
-    if (picture == nullptr) return;
+void WebInput::Present(const std::string& status, bool promoting) {
+    const Screen::Picture& picture = Shown();
     // The shown canvas looks only at the rows the frame found changed.
-    const auto rows = frame_.Update(*picture);
+    const auto rows = frame_.Update(picture);
     if (rows) chess_present_rows(frame_.rgba().data(), rows->first, rows->count);
-    PresentView(*picture, rows.value_or(RowRange{}));
-    if (status_) {
-        std::string status = status_();
-        if (status != shown_status_) {
-            chess_set_status(status.c_str());
-            shown_status_ = std::move(status);
-        }
+    PresentView(picture, rows.value_or(RowRange{}));
+    if (status != shown_status_ || static_cast<int>(promoting) != shown_promoting_) {
+        chess_set_status(status.c_str(), promoting ? 1 : 0);
+        shown_status_ = status;
+        shown_promoting_ = promoting ? 1 : 0;
     }
-}
-
-bool WebInput::OnTextScreen() const {
-    return screen_ != nullptr && screen_->mode() == ScreenMode::TextMode;
 }
 
 void WebInput::Press(PointerPress press) {
@@ -214,15 +215,11 @@ void WebInput::Press(PointerPress press) {
     }
 }
 
-Input WebInput::PollInput() {
-    if (Input input = queue_.Take(NowMs()); !IsNothing(input)) return input;
-    int timeout_ms = -1;
-    if (const auto due = queue_.NextDueMs()) {
-        const std::uint64_t now = NowMs();
-        timeout_ms = static_cast<int>(std::min<std::uint64_t>(*due > now ? *due - now : 0, 60000));
-    }
-    chess_wait_for_event(timeout_ms);
-    return queue_.Take(NowMs());
+std::optional<int> WebInput::NextDueInMs() const {
+    const auto due = queue_.NextDueMs();
+    if (!due) return std::nullopt;
+    const std::uint64_t now = NowMs();
+    return static_cast<int>(std::min<std::uint64_t>(*due > now ? *due - now : 0, 60000));
 }
 
 }  // namespace chess::web

@@ -1,11 +1,13 @@
-// The game's input in a browser tab. Present() puts the rows of the picture
-// that changed on the canvas and the status line under it, to be called
-// before each poll; a poll hands out what the player did (a key or a press on the canvas); with
-// nothing waiting the game is suspended on a promise that the page's next
-// event (or the held key's next repeat) settles, so a tab that waits for a
-// key costs no CPU.
+// The game's input and output in a browser tab. The page's events go into
+// the key queue (the type-ahead) through the functions the page calls; the
+// tab then plays what waits in it and calls Present once, which puts the
+// rows of the picture that changed on the canvas, the shown canvas's
+// changed areas, and the status line under it. Nothing here waits: between
+// events the page holds no wasm stack at all.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/pointer.h"
@@ -19,30 +21,36 @@ namespace chess::web {
 // A line in the browser's console, as a warning.
 void SayInConsole(const std::string& line);
 
-class WebInput final : public InputSource {
-public:
-    // The status line's text now.
-    using StatusText = std::string (*)();
+// Milliseconds on the page's clock (performance.now()).
+std::uint64_t PageNowMs();
 
+// Tells the page that the game's code is up: it starts the game once it
+// knows whether this tab holds the journal's lock.
+void TellPageReady();
+
+class WebInput {
+public:
     // Takes the page's events from here on: one input in the tab.
-    WebInput();
-    ~WebInput() override;
+    explicit WebInput(const Screen& screen);
+    ~WebInput();
     WebInput(const WebInput&) = delete;
     WebInput& operator=(const WebInput&) = delete;
 
-    // The screen to show and the status line's text, for the game about to
-    // start. Both must outlive the polls of that game.
-    void Show(const Screen& screen, StatusText status);
-
-    Input PollInput() override;
-    void Present();
+    // Shows what changed of the screen, and the status line: `promoting`
+    // while the game waits for a promotion's letter (the page's on-screen
+    // keys give way to the four letters).
+    void Present(const std::string& status, bool promoting);
 
     KeyQueue& queue() { return queue_; }
     // A press on the canvas, in picture pixels. On the text screen a game
     // has left, any press starts the next game, as any key does.
     void Press(PointerPress press);
     // Whether the text screen of a game left is showing.
-    bool OnTextScreen() const;
+    bool OnTextScreen() const { return screen_.mode() == ScreenMode::TextMode; }
+
+    // The milliseconds until the queue next has something due by itself
+    // (the held key's repeat, a finger held down), or nothing.
+    std::optional<int> NextDueInMs() const;
 
     // The shown canvas's layout (its size in device pixels and the look):
     // the whole of it is painted again at once.
@@ -50,8 +58,9 @@ public:
     const ViewLayout& view_layout() const { return view_.layout(); }
 
 private:
-    const Screen::Picture* Shown();
+    const Screen::Picture& Shown();
     void PresentView(const Screen::Picture& picture, RowRange rows);
+    const Screen& screen_;
     KeyQueue queue_;
     CanvasFrame frame_;
     DeviceView view_;
@@ -59,9 +68,8 @@ private:
     // shown, and clearing 224 KB is a good part of the tab's start in its
     // size build, whose memset goes byte by byte.
     Screen::Picture text_picture_;
-    const Screen* screen_ = nullptr;
-    StatusText status_ = nullptr;
     std::string shown_status_;
+    int shown_promoting_ = -1;
 };
 
 }  // namespace chess::web

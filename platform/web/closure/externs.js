@@ -15,12 +15,11 @@ var chessPageNames = {
   firstFrameMs: 0,
   gameFrameMs: 0,
   spoken: 0,
-  journalLock: null,
   present: function (rgba, first, count) {},
   presentView: function (pixels, width, height, x, y, w, h) {},
-  setStatus: function (value) {},
+  setStatus: function (value, promoting) {},
   speak: function (value) {},
-  waitForEvent: function (timeoutMs) {},
+  ready: function () {},
   storageLength: function (name) {},
   storageCopy: function (out, size) {},
   storageSet: function (name, value) {},
@@ -31,6 +30,14 @@ var chessPageNames = {
 
 /** Set by the page's first picture (first_picture.html). */
 var chessFirstPictureMs;
+/** The keys pressed before chessboard.js came, and the listener that kept
+ * them (index.html). */
+var chessEarly;
+var chessKeep = function (event) {};
+/** The journal's lock, asked for by the page's head: whether this tab holds
+ * it, and the request (null without Web Locks). */
+var chessHeld;
+var chessLock;
 /** The page's own Save keys, before and after the game runs (index.html). */
 var chessSave = function (text) {};
 var chessStored = function () {};

@@ -73,8 +73,10 @@ export default async function (browser, url) {
         board.focused !== true) {
       fail(name, `the board is ${JSON.stringify(board)}`);
     } else pass();
+    // What the replay says at a game's start.
+    const start = replaySpeech([])[0];
     const region = await axNode(page, '#speech');
-    if (!region || region.live !== 'assertive' || region.text !== 'white to move') {
+    if (!region || region.live !== 'assertive' || region.text !== start) {
       fail(name, `the live region is ${JSON.stringify(region)}`);
     } else pass();
     const keys = {
@@ -137,7 +139,7 @@ export default async function (browser, url) {
     await type(page, ['x']);
     const next = await axNode(page, '#speech');
     const saidNext = (await spokenCount(page)) - count;
-    if (!next || next.text !== 'white to move' || saidNext !== 1) {
+    if (!next || next.text !== lines[0] || saidNext !== 1) {
       fail(name, `the next game's region reads "${next && next.text}" (${saidNext} texts)`);
     } else pass();
     await expectNoErrors(page, name);
