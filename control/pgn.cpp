@@ -62,7 +62,7 @@ StandardPart Standard(const GameRecord& record) {
 
 // Words in braces: a comment.
 void AddComment(std::vector<std::string>& words, std::vector<std::string> comment) {
-    comment.front().insert(0, "{");
+    comment.front() = "{" + comment.front();
     comment.back() += "}";
     words.insert(words.end(), comment.begin(), comment.end());
 }
