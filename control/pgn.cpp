@@ -1,6 +1,9 @@
 #include "control/pgn.h"
 
+#include <string>
 #include <vector>
+
+#include "journal/kept_games.h"
 
 namespace chess {
 
@@ -157,20 +160,12 @@ std::string FenLine(const GameRecord& record) {
 std::optional<std::string> KeptGameDate(std::string_view file) {
     const std::size_t slash = file.rfind('/');
     if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
-    const auto digits = [file](std::size_t from, std::size_t count) {
-        for (std::size_t i = from; i < from + count; ++i) {
-            if (i >= file.size() || file[i] < '0' || file[i] > '9') return false;
-        }
-        return true;
-    };
-    if (file.size() < 18 || !digits(0, 4) || file[4] != '-' || !digits(5, 2) || file[7] != '-' ||
-        !digits(8, 2) || file[10] != 'T' || !digits(11, 6) || file[17] != 'Z') {
-        return std::nullopt;
-    }
-    const int month = (file[5] - '0') * 10 + (file[6] - '0');
-    const int day = (file[8] - '0') * 10 + (file[9] - '0');
+    const std::optional<kept_games::KeptName> name = kept_games::ParseFileName(file);
+    if (!name) return std::nullopt;
+    const int month = std::stoi(name->stamp.substr(5, 2));
+    const int day = std::stoi(name->stamp.substr(8, 2));
     if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    std::string date(file.substr(0, 10));
+    std::string date = name->stamp.substr(0, 10);
     date[4] = '.';
     date[7] = '.';
     return date;
