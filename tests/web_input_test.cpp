@@ -184,14 +184,18 @@ TEST(KeyQueueTest, FingersTapOrHoldInOrderWithTheKeys) {
     EXPECT_TRUE(IsNothing(queue.Take(9000)));
 }
 
+// The frame converts the rows the screen's record says changed, the band
+// around them, through the palette; with no record, every row.
 TEST(CanvasFrameTest, HandsOverOnlyTheBandOfChangedRowsThroughThePalette) {
     CanvasFrame frame;
-    Screen::Picture picture{};
-    EXPECT_EQ(frame.Update(picture), (RowRange{0, Screen::kHeight}));
-    EXPECT_EQ(frame.Update(picture), std::nullopt);
-    picture[5 * Screen::kWidth + 7] = 14;
-    picture[9 * Screen::kWidth + 639] = 6;
-    EXPECT_EQ(frame.Update(picture), (RowRange{5, 5}));
+    Screen screen;
+    screen.SetScreenMode(ScreenMode::GraphicsMode);
+    EXPECT_EQ(frame.Update(screen.picture(), nullptr), (RowRange{0, Screen::kHeight}));
+    screen.ForgetChanges();
+    EXPECT_EQ(frame.Update(screen.picture(), &screen.changes()), std::nullopt);
+    screen.SetPixel(7, 5, 14);
+    screen.SetPixel(639, 9, 6);
+    EXPECT_EQ(frame.Update(screen.picture(), &screen.changes()), (RowRange{5, 5}));
     const auto pixel = [&frame](int x, int y) {
         const std::uint8_t* p = frame.rgba().data() + (y * Screen::kWidth + x) * 4;
         return std::vector<int>{p[0], p[1], p[2], p[3]};
@@ -199,14 +203,19 @@ TEST(CanvasFrameTest, HandsOverOnlyTheBandOfChangedRowsThroughThePalette) {
     EXPECT_EQ(pixel(7, 5), (std::vector<int>{0xFF, 0xFF, 0x55, 255}));
     EXPECT_EQ(pixel(639, 9), (std::vector<int>{0xAA, 0x55, 0x00, 255}));
     EXPECT_EQ(pixel(8, 5), (std::vector<int>{0, 0, 0, 255}));
-    // Every colour through the one palette, in the last row.
+    screen.ForgetChanges();
+    // Every colour through the one palette, in the last row; a row between
+    // two changed ones that did not change is left as it was.
     for (int colour = 0; colour < 16; ++colour)
-        picture[349 * Screen::kWidth + colour] = static_cast<std::uint8_t>(colour);
-    EXPECT_EQ(frame.Update(picture), (RowRange{349, 1}));
+        screen.SetPixel(colour, 349, colour);
+    screen.SetPixel(20, 340, 2);
+    const Screen::Picture& picture = screen.picture();
+    EXPECT_EQ(frame.Update(picture, &screen.changes()), (RowRange{340, 10}));
     for (int colour = 0; colour < 16; ++colour) {
         const Rgb& rgb = kEgaPalette[colour];
         EXPECT_EQ(pixel(colour, 349), (std::vector<int>{rgb.red, rgb.green, rgb.blue, 255}));
     }
+    EXPECT_EQ(pixel(20, 340), (std::vector<int>{0x00, 0xAA, 0x00, 255}));
 }
 
 TEST(TextPictureTest, CellsInLightGreyOnBlack) {

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     chess::RefreshBoard(game);
     const double t5 = NowMs();
 
-    const bool converted = frame.Update(screen->picture()).has_value();
+    const bool converted = frame.Update(screen->picture(), nullptr).has_value();
     const double t6 = NowMs();
 
     std::printf(

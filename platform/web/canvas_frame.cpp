@@ -21,12 +21,14 @@ CanvasFrame::CanvasFrame() {
     }
 }
 
-std::optional<RowRange> CanvasFrame::Update(const Screen::Picture& picture) {
+std::optional<RowRange> CanvasFrame::Update(const Screen::Picture& picture,
+                                            const ChangeRecord* changes) {
     constexpr auto kWidth = static_cast<std::size_t>(Screen::kWidth);
-    const std::optional<RowBand> band = shown_.TakeChangedRows(picture);
+    const std::optional<RowSpan> band =
+        changes != nullptr ? changes->Rows() : RowSpan{0, Screen::kHeight};
     if (!band) return std::nullopt;
     for (int y = band->first; y < band->first + band->count; ++y) {
-        if (!shown_.RowChanged(y)) continue;
+        if (changes != nullptr && !changes->RowChanged(y)) continue;
         const std::uint8_t* in = picture.data() + y * kWidth;
         // Two pixels a table look-up and an eight-byte store, eight pixels
         // a turn of the loop: the whole first picture is converted while the

@@ -1,14 +1,14 @@
 // The picture as the canvas gets it: 640x350 RGBA pixels through the EGA
 // palette, converted and handed over only for the rows that changed since
-// the last frame.
+// the last frame (as the screen's change record says).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
+#include "platform/change_record.h"
 #include "platform/screen.h"
-#include "platform/shown_picture.h"
 
 namespace chess::web {
 
@@ -25,15 +25,14 @@ public:
     CanvasFrame();
     using Rgba = std::array<std::uint8_t, Screen::kWidth * Screen::kHeight * kBytesPerPixel>;
 
-    // Converts the rows of `picture` that differ from the last frame (every
-    // row the first time) and returns the band of rows that holds them, or
-    // nothing when no pixel changed.
-    std::optional<RowRange> Update(const Screen::Picture& picture);
+    // Converts the rows of `picture` that `changes` says changed (every row
+    // for none) and returns the band of rows that holds them, or nothing
+    // when no pixel changed.
+    std::optional<RowRange> Update(const Screen::Picture& picture, const ChangeRecord* changes);
 
     const Rgba& rgba() const { return rgba_; }
 
 private:
-    ShownPicture shown_;
     // Not cleared: the first Update writes every byte, and clearing 1.1 MB
     // is a good part of the tab's start-up in freshly loaded wasm.
     Rgba rgba_;

@@ -165,7 +165,7 @@ void TellPageReady() {
     chess_page_ready();
 }
 
-WebInput::WebInput(const Screen& screen) : screen_(screen) {
+WebInput::WebInput(Screen& screen) : screen_(screen) {
     g_input = this;
 }
 
@@ -196,8 +196,16 @@ void WebInput::SetView(const ViewLayout& layout) {
 
 void WebInput::Present(const std::string& status, bool promoting) {
     const Screen::Picture& picture = Shown();
-    // The shown canvas looks only at the rows the frame found changed.
-    const auto rows = frame_.Update(picture);
+    // Only the rows the screen's record says changed are sent; all of them
+    // the first time and around the text screen, which the record does not
+    // cover.
+    const bool text = screen_.mode() == ScreenMode::TextMode;
+    const bool whole = !presented_ || text || shown_text_;
+    const auto rows = frame_.Update(picture, whole ? nullptr : &screen_.changes());
+    screen_.ForgetChanges();
+    presented_ = true;
+    shown_text_ = text;
+    // The shown canvas looks only at those rows.
     if (rows) chess_present_rows(frame_.rgba().data(), rows->first, rows->count);
     PresentView(picture, rows.value_or(RowRange{}));
     if (status != shown_status_ || static_cast<int>(promoting) != shown_promoting_) {

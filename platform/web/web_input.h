@@ -31,7 +31,7 @@ void TellPageReady();
 class WebInput {
 public:
     // Takes the page's events from here on: one input in the tab.
-    explicit WebInput(const Screen& screen);
+    explicit WebInput(Screen& screen);
     ~WebInput();
     WebInput(const WebInput&) = delete;
     WebInput& operator=(const WebInput&) = delete;
@@ -60,7 +60,10 @@ public:
 private:
     const Screen::Picture& Shown();
     void PresentView(const Screen::Picture& picture, RowRange rows);
-    const Screen& screen_;
+    // Read, and told when the canvas has shown its changes.
+    Screen& screen_;
+    bool presented_ = false;
+    bool shown_text_ = false;
     KeyQueue queue_;
     CanvasFrame frame_;
     DeviceView view_;
