@@ -13,10 +13,6 @@ namespace chess {
 
 namespace {
 
-constexpr bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 constexpr bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
@@ -41,9 +37,9 @@ struct End {
 End EndOf(std::string_view text) {
     End end;
     std::size_t size = text.size();
-    if (size > 0 && !IsSpace(text[size - 1])) {
+    if (size > 0 && !IsScriptSpace(text[size - 1])) {
         std::size_t tail = size;
-        while (tail > 0 && !IsSpace(text[tail - 1]))
+        while (tail > 0 && !IsScriptSpace(text[tail - 1]))
             --tail;
         std::size_t line = tail;
         while (line > 0 && !IsLineEnd(text[line - 1]))
@@ -63,7 +59,7 @@ End EndOf(std::string_view text) {
     // White space past the end of the last line (the room an older journal
     // reserved ahead, left by a program that was killed) is not kept.
     std::size_t last = size;
-    while (last > 0 && IsSpace(text[last - 1]))
+    while (last > 0 && IsScriptSpace(text[last - 1]))
         --last;
     std::size_t line_end = last;
     while (line_end < size && !IsLineEnd(text[line_end]))

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/state_files.h"
+
 namespace chess {
 
 namespace {
@@ -27,16 +29,10 @@ public:
             error_ = source_.error();
             return std::nullopt;
         }
-        std::size_t done = 0;
-        while (done < *count) {
-            const ssize_t written = write(copy_, buffer.data() + done, *count - done);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) {
-                error_ = "cannot keep a copy of it in a temporary file: " +
-                         Reason(written < 0 ? errno : ENOSPC);
-                return std::nullopt;
-            }
-            done += static_cast<std::size_t>(written);
+        if (const int error =
+                state_files::WriteAll(copy_, std::string_view(buffer.data(), *count))) {
+            error_ = "cannot keep a copy of it in a temporary file: " + Reason(error);
+            return std::nullopt;
         }
         return count;
     }

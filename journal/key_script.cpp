@@ -17,10 +17,6 @@ namespace chess {
 
 namespace {
 
-constexpr bool IsSeparator(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 constexpr bool IsPrintable(char c) {
     return c >= '!' && c <= '~';
 }
@@ -219,7 +215,7 @@ KeyScriptReader::Status KeyScriptReader::Next() {
         }
         ++column_;
         if (in_comment_) continue;
-        if (IsSeparator(c) || c == '#') {
+        if (IsScriptSpace(c) || c == '#') {
             in_comment_ = c == '#';
             if (token_length_ > 0) return FinishToken(start_line, start_column);
             continue;

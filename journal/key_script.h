@@ -20,6 +20,11 @@
 
 namespace chess {
 
+// The blanks between a key script's tokens (and around its comments).
+constexpr bool IsScriptSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 // The key string for one token, or nothing for a token that names no key.
 // Every kind of token is told apart here.
 std::optional<std::string> KeyForToken(std::string_view token);

@@ -14,6 +14,7 @@
 
 #include "control/pgn.h"
 #include "journal/key_input.h"
+#include "platform/state_files.h"
 #include "replay/game_export.h"
 #include "replay/pending_file.h"
 #include "replay/png_writer.h"
@@ -286,13 +287,7 @@ PendingFile::Sink StandardOutputSink(const StandardOutput& standard_output) {
     }
     const int fd = std::get<int>(standard_output);
     return [fd](std::string_view bytes) -> std::optional<std::string> {
-        while (!bytes.empty()) {
-            const ssize_t written = write(fd, bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR) continue;
-            if (written < 0) return std::strerror(errno);
-            if (written == 0) return std::strerror(EIO);
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
+        if (const int error = state_files::WriteAll(fd, bytes)) return std::strerror(error);
         return std::nullopt;
     };
 }
