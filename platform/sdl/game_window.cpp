@@ -202,6 +202,13 @@ void GameWindow::ToggleLook() {
     if (size.w > desktop.w || size.h > desktop.h) {
         size = OpeningWindowSize(desktop.w, desktop.h, look_);
     }
+    // Back to the look before, untouched since: the size it had.
+    if (toggled_ && toggled_->to.w == w && toggled_->to.h == h) {
+        size = toggled_->from;
+        toggled_.reset();
+    } else {
+        toggled_ = Toggle{{w, h}, size};
+    }
     // Keep the grown window on the desktop.
     int x = 0;
     int y = 0;

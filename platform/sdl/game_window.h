@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ private:
     int surface_h_ = 0;
     std::vector<SDL_Rect> presented_;
     PixelLook look_ = PixelLook::Square;
+    // The window's size before the last change of look, and the size that
+    // change gave it: F12 twice gives the size back.
+    struct Toggle {
+        Shape from;
+        Shape to;
+    };
+    std::optional<Toggle> toggled_;
     bool fullscreen_ = false;
     bool scaled_ = false;
 };

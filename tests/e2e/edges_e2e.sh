@@ -75,6 +75,23 @@ refused "a folder" "$chessboard" --keys-file "$work/folder"
 refused "closed standard input" "$chessboard" --keys-file - <&-
 refused "a file that is not there" "$chessboard" --keys-file "$work/nothing.keys"
 
+# 2a. F12 twice gives the window's size back, also where the 4:3 look had to
+# take a smaller size to fit the screen.
+"$chessboard" --new 2>"$work/f12.log" &
+game_pid=$!
+window_within "$game_pid" 10 || fail "no window for F12: $(cat "$work/f12.log")"
+f12_window=$(xdotool search --pid "$game_pid" --name '^Chess Program' | head -n 1)
+f12_size() { xdotool getwindowgeometry "$f12_window" | sed -n 's/.*Geometry: //p'; }
+before=$(f12_size)
+xdotool key --delay 20 F12
+sleep 0.5
+looked=$(f12_size)
+xdotool key --delay 20 F12
+sleep 0.5
+after=$(f12_size)
+[ "$after" = "$before" ] || fail "F12 twice: $before, then $looked, then $after"
+term_within "F12 twice gives the size back ($before, $looked, $before)" 3
+
 # 2b. --keys-file of a finished game: shown left, as the tab shows it; a key
 # starts a new game, and Esc Esc ends it.
 printf 'Down Down Down Space Up Up Space Esc Esc\n' >"$work/finished.keys"
