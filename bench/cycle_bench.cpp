@@ -1,4 +1,4 @@
-// Cost of one main-loop cycle for the commands a player uses most.
+// Cost of one key, with its cycle, for the commands a player uses most.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -7,7 +7,7 @@
 
 #include "control/commands.h"
 #include "control/main_loop.h"
-#include "platform/scripted_keyboard.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -23,17 +23,10 @@ const std::string kSpace = " ";
 
 struct Bench {
     Screen screen;
-    ScriptedKeyboard keys;
-    Game game{screen, keys};
-    Bench() {
-        StartUp(game);
-        RefreshBoard(game);
-    }
-    void Press(const std::string& key) {
-        game.state.LastKey = key;
-        HandleKey(game);
-        RefreshBoard(game);
-    }
+    Game game{screen};
+    Bench() { Start(game); }
+    // The key to the game's wait, and the cycle it ends with.
+    void Press(const std::string& key) { PlayKey(game, key); }
     void Press(std::initializer_list<std::string> script) {
         for (const std::string& key : script)
             Press(key);
@@ -78,8 +71,8 @@ void BM_StartUpToFirstPicture(benchmark::State& st) {
 // after 1. (7, 4)-(5, 4) (2, 5)-(4, 5), played with the game's own keys.
 // Each iteration must really capture, so before every put-down the game
 // state is put back to the pawn held over its target (a copy of 14 KB).
-// That copy is left out of the figure by timing only the put-down's
-// HandleKey and RefreshBoard with the steady clock (manual time); the
+// That copy is left out of the figure by timing only the put-down's key
+// and its cycle with the steady clock (manual time); the
 // CPU column includes it. PauseTiming and ResumeTiming would instead add
 // about a microsecond of their own to every iteration, as they read the
 // thread's CPU clock. The screen is not put back: the cycle only writes to

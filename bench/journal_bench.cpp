@@ -7,17 +7,19 @@
 
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "control/commands.h"
 #include "control/journal.h"
 #include "control/main_loop.h"
+#include "control/runner.h"
 #include "journal/journal_reader.h"
 #include "platform/journal_file.h"
-#include "platform/scripted_keyboard.h"
+#include "platform/keys.h"
 #include "tests/support/move_player.h"
 
 namespace {
@@ -43,49 +45,35 @@ struct Folder {
     }
 };
 
-// Left, Right, Left, ... for ever: a cursor key every poll.
-class Swing final : public Keyboard {
-public:
-    std::string PollKey() override {
-        right_ = !right_;
-        return ExtendedKey(right_ ? kRightCode : kLeftCode);
-    }
-
-private:
-    bool right_ = false;
-};
-
-// One cycle a key as the main loop runs it: the poll, the command, the
-// refresh.
-void CursorKeys(benchmark::State& st, Game& game) {
-    StartUp(game);
-    game.state.CursorRow = 7;
-    RefreshBoard(game);
+// Cursor keys, Right and Left in turn, each handed to the runner as the
+// window hands it a key: the journal's line (if any), the key, its cycle.
+void CursorKeys(benchmark::State& st, JournalStore* journal) {
+    Screen screen;
+    GameRunner runner(screen, AtGameEnd::Return);
+    runner.SetJournal(journal, {}, {});
+    runner.Start();
+    runner.PlayKey(ExtendedKey(kDownCode));
+    runner.PlayKey(ExtendedKey(kDownCode));
+    runner.PlayKey(ExtendedKey(kDownCode));  // row 7: the white pawns' targets
+    const std::string right = ExtendedKey(kRightCode);
+    const std::string left = ExtendedKey(kLeftCode);
+    bool to_right = false;
     for (auto _ : st) {
-        game.state.LastKey = game.NextKey();
-        HandleKey(game);
-        RefreshBoard(game);
-        benchmark::DoNotOptimize(game.screen.picture().data());
+        to_right = !to_right;
+        runner.PlayKey(to_right ? right : left);
+        benchmark::DoNotOptimize(screen.picture().data());
     }
 }
 
 void BM_CursorKeyJournalOff(benchmark::State& st) {
-    Screen screen;
-    Swing swing;
-    Game game(screen, swing);
-    CursorKeys(st, game);
+    CursorKeys(st, nullptr);
 }
 
 void BM_CursorKeyJournalOn(benchmark::State& st) {
     Folder folder;
     auto journal = folder.Open();
     StartJournal(*journal, true, kHeader);
-    Screen screen;
-    Swing swing;
-    JournalKeyboard keyboard(swing);
-    keyboard.SetStore(journal.get());
-    Game game(screen, keyboard);
-    CursorKeys(st, game);
+    CursorKeys(st, journal.get());
 }
 
 // The journal's own part of a key: one line (one write()), in games of
@@ -151,24 +139,22 @@ void BM_JournalWriteFloorInMemory(benchmark::State& st) {
 // questions with Space instead of Esc, and once it finds nothing left to
 // move it walks the cursor, shows the circles and picks pieces up and drops
 // them.
-class StayingPlayer final : public Keyboard {
+class StayingPlayer {
 public:
     StayingPlayer(MovePlayer& player, std::uint64_t keys) : player_(player), keys_(keys) {}
     void Watch(const Game& game) {
         game_ = &game;
         player_.Watch(game);
     }
-    std::string PollKey() override {
-        if (given_ >= keys_) throw KeysExhausted{};
+    std::optional<std::string> NextKey() {
+        if (given_ >= keys_) return std::nullopt;
         ++given_;
         if (!stuck_) {
-            try {
-                std::string key = player_.PollKey();
-                if (game_->phase == Phase::ExitQuestion && key == "\x1b") return " ";
+            if (std::optional<std::string> key = player_.NextKey()) {
+                if (game_->phase == Phase::ExitQuestion && *key == "\x1b") return " ";
                 return key;
-            } catch (const KeysExhausted&) {
-                stuck_ = true;
             }
+            stuck_ = true;
         }
         static const std::string kWalk[] = {ExtendedKey(kUpCode),
                                             ExtendedKey(kRightCode),
@@ -198,23 +184,16 @@ std::string PlayedJournal(std::uint64_t keys) {
     MovePlayer player(2026, keys, 1 << 30);
     StayingPlayer staying(player, keys);
     Collect collect;
-    JournalKeyboard keyboard(staying);
-    keyboard.SetStore(&collect);
     Screen screen;
-    Game game(screen, keyboard);
-    staying.Watch(game);
-    try {
-        MainLoop(game);
-    } catch (const KeysExhausted&) {
-    } catch (const ProgramExit&) {
+    GameRunner runner(screen, AtGameEnd::Return);
+    runner.SetJournal(&collect, {}, {});
+    runner.Start();
+    staying.Watch(runner.game());
+    while (const std::optional<std::string> key = staying.NextKey()) {
+        if (runner.Play(*key) == Next::Exit) break;
     }
     return collect.text;
 }
-
-class Exhausted final : public Keyboard {
-public:
-    std::string PollKey() override { throw KeysExhausted{}; }
-};
 
 // A start that resumes: the journal opened, locked, read and parsed, and
 // the game brought to where it was, without a window.
@@ -234,18 +213,16 @@ void BM_Resume(benchmark::State& st) {
         std::fclose(out);
         st.ResumeTiming();
         auto journal = folder.Open();
-        const JournalStart start = StartJournal(*journal, false, kHeader);
-        Exhausted none;
-        JournalKeyboard keyboard(none);
-        keyboard.Resume(start.resume);
-        Screen screen;
-        Game game(screen, keyboard);
-        try {
-            MainLoop(game);
-        } catch (const KeysExhausted&) {
-        } catch (const ProgramExit&) {
-        }
+        JournalStart start = StartJournal(*journal, false, kHeader);
         keys = start.resume.size();
+        Screen screen;
+        GameRunner runner(screen, AtGameEnd::Return);
+        runner.SetJournal(journal.get(), std::move(start.resume), {});
+        runner.Start();
+        runner.Resume(std::numeric_limits<std::size_t>::max());
+        // Where the game is brought back to; what the program does later
+        // with the journal is no part of the start.
+        runner.StopJournalling();
         benchmark::DoNotOptimize(screen.picture().data());
     }
     st.counters["keys"] = static_cast<double>(keys);
@@ -256,14 +233,11 @@ void BM_ResumeFloorGameAlone(benchmark::State& st) {
     const std::string text = PlayedJournal(static_cast<std::uint64_t>(st.range(0)));
     const auto keys = std::get<JournalKeys>(ReadJournal(text)).keys;
     for (auto _ : st) {
-        ScriptedKeyboard keyboard(keys);
         Screen screen;
-        Game game(screen, keyboard);
-        try {
-            MainLoop(game);
-        } catch (const KeysExhausted&) {
-        } catch (const ProgramExit&) {
-        }
+        Game game(screen);
+        Start(game);
+        for (const std::string& key : keys)
+            PlayKey(game, key);
         benchmark::DoNotOptimize(screen.picture().data());
     }
     st.counters["keys"] = static_cast<double>(keys.size());

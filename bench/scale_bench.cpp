@@ -9,9 +9,9 @@
 #include "control/commands.h"
 #include "control/main_loop.h"
 #include "platform/changed_areas.h"
+#include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/scaler.h"
-#include "platform/scripted_keyboard.h"
 #include "platform/viewport.h"
 
 namespace {
@@ -24,10 +24,8 @@ constexpr const std::array<std::uint32_t, 16>& kPalette = kEgaPaletteRgb;
 // panel and cursor box.
 Screen::Picture StartedPicture() {
     Screen screen;
-    ScriptedKeyboard keys;
-    Game game{screen, keys};
-    StartUp(game);
-    RefreshBoard(game);
+    Game game{screen};
+    Start(game);
     return screen.picture();
 }
 
@@ -64,10 +62,8 @@ void BM_ScaleMonitor4x3(benchmark::State& st) {
 // areas. The game's own cycle is not timed (see the cycle benchmarks).
 void CursorKeyAreas(benchmark::State& st, int width, int height, PixelLook look) {
     Screen screen;
-    ScriptedKeyboard keys;
-    Game game{screen, keys};
-    StartUp(game);
-    RefreshBoard(game);
+    Game game{screen};
+    Start(game);
     screen.ForgetChanges();
     struct Step {
         Screen::Picture picture;
@@ -120,10 +116,8 @@ void BM_CursorKeyAreasMonitor4x3(benchmark::State& st) {
 // and when nothing changed.
 void FindChanges(benchmark::State& st, bool cursor_key) {
     Screen screen;
-    ScriptedKeyboard keys;
-    Game game{screen, keys};
-    StartUp(game);
-    RefreshBoard(game);
+    Game game{screen};
+    Start(game);
     screen.ForgetChanges();
     std::array<Screen::Changes, 2> steps;
     for (Screen::Changes& step : steps) {

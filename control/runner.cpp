@@ -9,8 +9,7 @@
 
 namespace chess {
 
-GameRunner::GameRunner(Screen& screen, AtGameEnd at_end)
-    : at_end_(at_end), game_(screen) {}
+GameRunner::GameRunner(Screen& screen, AtGameEnd at_end) : at_end_(at_end), game_(screen) {}
 
 GameRunner::~GameRunner() {
     Close();
@@ -97,15 +96,14 @@ bool GameRunner::Resume(std::size_t max_keys) {
 
 Next GameRunner::Play(const Input& input) {
     if (resuming()) Resume(std::numeric_limits<std::size_t>::max());
+    const auto* typed = std::get_if<std::string>(&input);
+    if (typed != nullptr && typed->empty()) return Next::Play;  // nothing
     if (left()) {
         // The text screen of a game left: anything starts the next game.
         StartNext();
         return Next::Play;
     }
-    if (const auto* key = std::get_if<std::string>(&input)) {
-        if (key->empty()) return Next::Play;
-        return Key(*key, nullptr);
-    }
+    if (typed != nullptr) return Key(*typed, nullptr);
     // A press becomes its keys only now, against the wait they are read in;
     // they are all handed to the game, one after another.
     const PointerPress press = std::get<PointerPress>(input);

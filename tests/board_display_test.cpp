@@ -94,7 +94,7 @@ TEST_F(BoardDisplayTest, SquareOneOneIsDarkAtTopLeftAndBottomRightWhenTurned) {
     StartAndWait();
     EXPECT_EQ(Corner(1, 1), (Point{0, 0}));
     EXPECT_EQ(Px(3, 3), DarkColour);
-    ASSERT_EQ(Keys("F1"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("F1"), Phase::Main);
     EXPECT_EQ(Corner(1, 1), (Point{280, 280}));
     EXPECT_EQ(Px(283, 283), DarkColour);
     EXPECT_TRUE(InteriorIs(1, 1, Rook, BlackCode));
@@ -163,7 +163,7 @@ TEST_F(BoardDisplayTest, PanelIsPrintedFromColumn45) {
 
 TEST_F(BoardDisplayTest, RedrawWipesPiecesOutlinesAndMarkers) {
     StartAndWait();
-    ASSERT_EQ(Keys("F2 Down Down Down"), RunEnd::KeysExhausted);  // markers of pawn (7, 4)
+    ASSERT_EQ(Keys("F2 Down Down Down"), Phase::Main);  // markers of pawn (7, 4)
     DrawBoardAndPanel(state, screen);
     for (int y = 0; y <= BoardPixels; ++y) {
         for (int x = 0; x <= BoardPixels; ++x)

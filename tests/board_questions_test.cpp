@@ -109,7 +109,9 @@ TEST(BoardQuestionsTest, ATypedSquareMovesTheCursorThere) {
         const Played played = Play(t.keys);
         EXPECT_EQ(played.state.CursorRow, t.row) << t.keys;
         EXPECT_EQ(played.state.CursorCol, t.column) << t.keys;
-        if (*t.said != '\0') EXPECT_EQ(played.words.back(), t.said) << t.keys;
+        if (*t.said != '\0') {
+            EXPECT_EQ(played.words.back(), t.said) << t.keys;
+        }
     }
     // A ply in six keys, with a piece kept in hand on the way.
     const Played ply = Play("e 2 Space e 4 Space");

@@ -51,7 +51,7 @@ TEST_P(CastleTest, KingMovesTwoAndTheRookComesAcross) {
     const int row = c.side == BlackCode ? 1 : 8;
     KingsAndRooks(c.side, {row, 4});
     const std::string keys = c.direction < 0 ? "Space Left Left" : "Space Right Right";
-    ASSERT_EQ(Keys(keys), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys(keys), Phase::Main);
     HandleNow("Space");
     const int king_to = 4 + 2 * c.direction;
     EXPECT_EQ(Entry(c.side, King, 1), (std::array<int, 3>{AliveValue, row, king_to}));
@@ -68,7 +68,7 @@ TEST_P(CastleTest, KingMovesTwoAndTheRookComesAcross) {
     EXPECT_TRUE(InteriorIs(row, c.rook_from, 0, 0));
     EXPECT_TRUE(InteriorIs(row, c.rook_to, Rook, c.side));
     EXPECT_TRUE(InteriorIs(row, king_to, King, c.side));
-    ASSERT_EQ(Keys(""), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys(""), Phase::Main);
     EXPECT_EQ(state.BoardMap.at(row, c.rook_to, PlaneKind), Rook);
     EXPECT_EQ(state.BoardMap.at(row, c.rook_to, PlaneInstance), c.rook_instance);
     EXPECT_EQ(state.BoardMap.at(row, c.rook_from, PlaneKind), EmptyCode);
@@ -92,11 +92,11 @@ TEST_F(CastlingTest, KingThatMovedAndCameBackMayNotCastle) {
                    "Up Up Up Up Up Up Left Left Left Space Down Space "
                    "Down Down Down Down Down Right Right Right Space Down Space "
                    "Up Up Up Up Up Up Left Left Left Space Up Space"),
-              RunEnd::KeysExhausted);
+              Phase::Main);
     ASSERT_EQ(Entry(WhiteCode, King, 1), (std::array<int, 3>{AliveValue, 8, 4}));
     ASSERT_EQ(Entry(BlackCode, Rook, 1), (std::array<int, 3>{AliveValue, 1, 1}));
     EXPECT_EQ(Flags(), (std::array<int, 4>{L, O, L, L}));
-    ASSERT_EQ(Keys("Down Down Down Down Down Down Down Right Right Right"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Down Down Down Down Down Down Down Right Right Right"), Phase::Main);
     ASSERT_EQ(state.HoverKind, King);
     EXPECT_FALSE(Offered({8, 2}));
     EXPECT_FALSE(Offered({8, 6}));
@@ -104,11 +104,11 @@ TEST_F(CastlingTest, KingThatMovedAndCameBackMayNotCastle) {
 
 TEST_F(CastlingTest, RookMoveLosesOnlyItsOwnSide) {
     KingsAndRooks(WhiteCode, {8, 8});
-    ASSERT_EQ(Keys("Space Up Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Up Space"), Phase::Main);
     EXPECT_EQ(Flags(), (std::array<int, 4>{O, O, O, L}));
-    ASSERT_EQ(Keys("Up Up Up Up Up Up Space Down Space"), RunEnd::KeysExhausted);  // Black Rook 2
+    ASSERT_EQ(Keys("Up Up Up Up Up Up Space Down Space"), Phase::Main);  // Black Rook 2
     EXPECT_EQ(Flags(), (std::array<int, 4>{O, L, O, L}));
-    ASSERT_EQ(Keys("Down Down Down Down Down Down Left Left Left Left"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Down Down Down Down Down Down Left Left Left Left"), Phase::Main);
     ASSERT_EQ(state.HoverKind, King);
     EXPECT_TRUE(Offered({8, 2}));
     EXPECT_FALSE(Offered({8, 6}));
@@ -118,7 +118,7 @@ TEST_F(CastlingTest, KingPutDownTwoAwayOnANonTargetMovesNothing) {
     KingsAndRooks(WhiteCode, {8, 4});
     Place(WhiteCode, Bishop, 1, 8, 3);
     DrawAllPieces(state, screen);
-    ASSERT_EQ(Keys("Space Left Left"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Left Left"), Phase::Main);
     const Screen::Picture before = screen.picture();
     HandleNow("Space");
     EXPECT_EQ(Entry(WhiteCode, King, 1), (std::array<int, 3>{AliveValue, 8, 4}));
@@ -131,7 +131,7 @@ TEST_F(CastlingTest, KingPutDownTwoAwayOnANonTargetMovesNothing) {
 TEST_F(CastlingTest, CompleteCastlingIgnoresOtherMoves) {
     // A Rook moving two columns is no castling.
     KingsAndRooks(WhiteCode, {8, 1});
-    ASSERT_EQ(Keys("Space Right Right Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Right Right Space"), Phase::Main);
     EXPECT_EQ(Entry(WhiteCode, Rook, 1), (std::array<int, 3>{AliveValue, 8, 3}));
     EXPECT_EQ(Entry(WhiteCode, King, 1), (std::array<int, 3>{AliveValue, 8, 4}));
     EXPECT_EQ(Entry(WhiteCode, Rook, 2), (std::array<int, 3>{AliveValue, 8, 8}));
@@ -161,7 +161,7 @@ TEST_P(CapturedOnStartSquareTest, LosesTheRightAtOnce) {
     KingsAndRooks(attacker_side, c.attacker);
     Place(attacker_side, Queen, 1, c.attacker.row, c.attacker.col);
     DrawAllPieces(state, screen);
-    ASSERT_EQ(Keys("Space " + CursorPath(c.attacker, c.victim)), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space " + CursorPath(c.attacker, c.victim)), Phase::Main);
     HandleNow("Space");
     ASSERT_EQ(Entry(attacker_side, Queen, 1)[Row], c.victim.row);
     EXPECT_EQ(Flags(), c.flags);
@@ -182,14 +182,14 @@ TEST_F(CastlingTest, NoCastlingTowardARookCapturedOnItsSquare) {
     Place(BlackCode, Queen, 1, 5, 1);
     DrawAllPieces(state, screen);
     // Black's Queen takes White's Rook 1 on (8, 1).
-    ASSERT_EQ(Keys("Space Down Down Down Space Right Right Right"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Down Down Down Space Right Right Right"), Phase::Main);
     ASSERT_EQ(Entry(WhiteCode, Rook, 1)[Alive], DeadValue);
     ASSERT_EQ(state.HoverKind, King);
     ASSERT_EQ(state.HoverSide, WhiteCode);
     EXPECT_FALSE(Offered({8, 2}));
     EXPECT_TRUE(Offered({8, 6}));
     // The King put down on (8, 2) moves nothing and draws no Rook.
-    ASSERT_EQ(Keys("Space Left Left Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Left Left Space"), Phase::Main);
     EXPECT_EQ(Entry(WhiteCode, King, 1), (std::array<int, 3>{AliveValue, 8, 4}));
     EXPECT_EQ(Entry(WhiteCode, Rook, 1), (std::array<int, 3>{DeadValue, 0, 0}));
     EXPECT_EQ(Entry(BlackCode, Queen, 1), (std::array<int, 3>{AliveValue, 8, 1}));

@@ -62,25 +62,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{9, "Right", {2, 1}, {2, 1}}, ArrowCase{9, "Left", {2, 8}, {2, 8}}));
 
 TEST_F(CommandsTest, ArrowAtTheEdgeStillRunsACycle) {
-    ASSERT_EQ(Play("Up Up Up"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Up Up Up"), Phase::Main);
     ASSERT_EQ(state.CursorRow, 1);
     SpoilGrid();
-    ASSERT_EQ(Keys("Up"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Up"), Phase::Main);
     EXPECT_EQ(state.CursorRow, 1);
     EXPECT_FALSE(GridSpoilt());
     EXPECT_EQ(state.LastKey, ExtendedKey(kUpCode));
 }
 
 TEST_F(CommandsTest, UnknownKeysAreSwallowedWithoutARedraw) {
-    ASSERT_EQ(Play("Down Down Down"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Down Down Down"), Phase::Main);
     SpoilGrid();
     const Screen::Picture before = screen.picture();
     for (const char* token : {"a", "q", "F3", "F10", "Home", "Enter", "Tab", "Q", "H"}) {
         Handle(token);
         EXPECT_EQ(state.LastKey, "") << token;
     }
-    ASSERT_EQ(Keys("a F3 Enter PgDn Del 7"), RunEnd::KeysExhausted);
-    EXPECT_EQ(keyboard.keys_read(), 9u);
+    // Played as the wait's keys, they leave the game in the main wait and
+    // run no cycle: the spoilt grid stays.
+    ASSERT_EQ(Keys("a F3 Enter PgDn Del 7"), Phase::Main);
+    EXPECT_EQ(keys_taken(), 9u);
+    EXPECT_EQ(state.LastKey, "");
     EXPECT_TRUE(screen.picture() == before);
     EXPECT_EQ((Square{state.CursorRow, state.CursorCol}), (Square{7, 4}));
     EXPECT_EQ(state.SelectionState, 0);
@@ -92,13 +95,13 @@ TEST_F(CommandsTest, UnknownKeysAreSwallowedWithoutARedraw) {
 
 TEST_F(CommandsTest, FlipBoardTwiceRestoresTheKeys) {
     StartAndWait();
-    ASSERT_EQ(Keys("F1"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("F1"), Phase::Main);
     EXPECT_EQ(state.FlipOffset, 9);
     EXPECT_EQ(state.PrevRowKey, "P");
     EXPECT_EQ(state.NextRowKey, "H");
     EXPECT_EQ(state.NextColKey, "K");
     EXPECT_EQ(state.PrevColKey, "M");
-    ASSERT_EQ(Keys("F1"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("F1"), Phase::Main);
     EXPECT_EQ(state.FlipOffset, 0);
     EXPECT_EQ(state.PrevRowKey, "H");
     EXPECT_EQ(state.NextRowKey, "P");
@@ -110,7 +113,7 @@ TEST_F(CommandsTest, FlipBoardTwiceRestoresTheKeys) {
 
 TEST_F(CommandsTest, FlipWithAPieceInHandThenPlayOnTheTurnedBoard) {
     // Pick up the pawn (7, 4) with markers shown, then turn the board.
-    ASSERT_EQ(Play("F2 Down Down Down Space F1"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("F2 Down Down Down Space F1"), Phase::Main);
     EXPECT_EQ(state.SelectionState, 1);
     EXPECT_EQ(state.FlipOffset, 9);
     EXPECT_TRUE(InteriorIs(7, 4, Pawn, WhiteCode));  // still on its from-square
@@ -123,7 +126,7 @@ TEST_F(CommandsTest, FlipWithAPieceInHandThenPlayOnTheTurnedBoard) {
         EXPECT_TRUE(InteriorIs(8, col, back_row[static_cast<std::size_t>(col - 1)], WhiteCode));
     }
     // On the turned board the Down arrow goes toward row 1.
-    ASSERT_EQ(Keys("Down Down Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Down Down Space"), Phase::Main);
     EXPECT_EQ(Entry(WhiteCode, Pawn, 4), (std::array<int, 3>{AliveValue, 5, 4}));
     EXPECT_EQ(state.SideToMove, BlackCode);
     EXPECT_TRUE(InteriorIs(5, 4, Pawn, WhiteCode));
@@ -132,21 +135,21 @@ TEST_F(CommandsTest, FlipWithAPieceInHandThenPlayOnTheTurnedBoard) {
 
 TEST_F(CommandsTest, SpaceOnAnEmptyOrEnemySquareDoesNothing) {
     StartAndWait();
-    ASSERT_EQ(Keys("Space"), RunEnd::KeysExhausted);  // (4, 4), empty
+    ASSERT_EQ(Keys("Space"), Phase::Main);  // (4, 4), empty
     EXPECT_EQ(state.SelectionState, 0);
-    ASSERT_EQ(Keys("Up Up Space"), RunEnd::KeysExhausted);  // black pawn (2, 4)
+    ASSERT_EQ(Keys("Up Up Space"), Phase::Main);  // black pawn (2, 4)
     EXPECT_EQ(state.SelectionState, 0);
     EXPECT_EQ(state.FromRow, 0);
     EXPECT_EQ(state.SideToMove, WhiteCode);
 }
 
 TEST_F(CommandsTest, PickUpRemembersTheSquareAndFreezesTheTargets) {
-    ASSERT_EQ(Play("Down Down Down Right Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Down Down Down Right Space"), Phase::Main);
     EXPECT_EQ(state.SelectionState, 1);
     EXPECT_EQ(state.FromRow, 7);
     EXPECT_EQ(state.FromCol, 5);
     const auto rows = state.TargetRows;
-    ASSERT_EQ(Keys("Right Up Up Up Up Up"), RunEnd::KeysExhausted);  // over black pawn (2, 6)
+    ASSERT_EQ(Keys("Right Up Up Up Up Up"), Phase::Main);  // over black pawn (2, 6)
     EXPECT_EQ(state.HoverSide, WhiteCode);
     EXPECT_EQ(state.HoverKind, Pawn);
     EXPECT_EQ(state.HoverInstance, 5);
@@ -158,7 +161,7 @@ TEST_F(CommandsTest, PickUpRemembersTheSquareAndFreezesTheTargets) {
 }
 
 TEST_F(CommandsTest, SpaceOnTheFromSquareCancels) {
-    ASSERT_EQ(Play("Down Down Down Space Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Down Down Down Space Space"), Phase::Main);
     EXPECT_EQ(state.SelectionState, 0);
     EXPECT_EQ(state.SideToMove, WhiteCode);
     EXPECT_EQ(Entry(WhiteCode, Pawn, 4), (std::array<int, 3>{AliveValue, 7, 4}));
@@ -166,11 +169,11 @@ TEST_F(CommandsTest, SpaceOnTheFromSquareCancels) {
 }
 
 TEST_F(CommandsTest, SpaceOnAnotherOwnPieceCancelsAndASecondSpacePicksItUp) {
-    ASSERT_EQ(Play("Down Down Down Space Right Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Down Down Down Space Right Space"), Phase::Main);
     EXPECT_EQ(state.SelectionState, 0);
     EXPECT_EQ(state.FromCol, 4);
     EXPECT_EQ(Entry(WhiteCode, Pawn, 4), (std::array<int, 3>{AliveValue, 7, 4}));
-    ASSERT_EQ(Keys("Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space"), Phase::Main);
     EXPECT_EQ(state.SelectionState, 1);
     EXPECT_EQ(state.FromRow, 7);
     EXPECT_EQ(state.FromCol, 5);
@@ -178,7 +181,7 @@ TEST_F(CommandsTest, SpaceOnAnotherOwnPieceCancelsAndASecondSpacePicksItUp) {
 }
 
 TEST_F(CommandsTest, PutDownOnAnEmptyNonTargetMovesNothing) {
-    ASSERT_EQ(Play("Down Down Down Space Up Up Up"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Down Down Down Space Up Up Up"), Phase::Main);
     const PieceTable white = state.WhitePieces;
     const Screen::Picture before = screen.picture();
     Handle("Space");  // (4, 4) is not a target of the pawn (7, 4)
@@ -190,16 +193,15 @@ TEST_F(CommandsTest, PutDownOnAnEmptyNonTargetMovesNothing) {
 }
 
 TEST_F(CommandsTest, EscWithAPieceInHandDropsItWithoutAQuestion) {
-    ASSERT_EQ(Play("Down Down Down Space Esc"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Down Down Down Space Esc"), Phase::Main);
     EXPECT_EQ(state.SelectionState, 0);
     EXPECT_EQ(game.phase, Phase::Main);
     EXPECT_FALSE(QuestionShown());
-    EXPECT_EQ(keyboard.keys_read(), 5u);
+    EXPECT_EQ(keys_taken(), 5u);
 }
 
 TEST_F(CommandsTest, ExitQuestionIsPrintedOnRow15) {
-    ASSERT_EQ(Play("Esc"), RunEnd::KeysExhausted);
-    EXPECT_EQ(game.phase, Phase::ExitQuestion);
+    ASSERT_EQ(Play("Esc"), Phase::ExitQuestion);
     Screen reference;
     reference.SetScreenMode(ScreenMode::GraphicsMode);
     reference.SetTextCursor(15, 45);
@@ -213,33 +215,42 @@ TEST_F(CommandsTest, ExitQuestionIsPrintedOnRow15) {
     EXPECT_EQ(std::string_view(kExitQuestion), "ARE YOU SHURE?(Press ESC to Exit)");
 }
 
-TEST_F(CommandsTest, EscEscEndsTheProgramInTextMode) {
-    EXPECT_EQ(Play("Down Esc Esc Up"), RunEnd::ProgramExit);
+TEST_F(CommandsTest, EscEscEndsTheGameInTextModeAndLaterKeysDoNothing) {
+    EXPECT_EQ(Play("Down Esc Esc"), Phase::Exited);
     EXPECT_EQ(screen.mode(), ScreenMode::TextMode);
-    EXPECT_EQ(keyboard.keys_read(), 3u);
+    const Screen::Picture left = screen.picture();
+    EXPECT_EQ(Keys("Up Esc Space F1"), Phase::Exited);
+    EXPECT_EQ(keys_taken(), 3u);
     EXPECT_EQ(state.CursorRow, 5);
+    EXPECT_EQ(state.FlipOffset, 0);
+    EXPECT_EQ(screen.mode(), ScreenMode::TextMode);
+    EXPECT_TRUE(screen.picture() == left);
 }
 
-TEST_F(CommandsTest, ExitProgramEndsWithStatusZero) {
-    PushKeys("Esc Esc");
-    try {
-        MainLoop(game);
-    } catch (const ProgramExit& exit) {
-        EXPECT_EQ(exit.status, 0);
-        return;
-    } catch (const KeysExhausted&) {
-    }
-    ADD_FAILURE() << "Esc Esc did not end the program";
+// The exit question as data: Esc with nothing in hand leaves the game in
+// it, an empty answer (no key) keeps it there, Esc then leaves the game.
+TEST_F(CommandsTest, TheExitQuestionIsAPhaseUntilItIsAnswered) {
+    StartAndWait();
+    HandleNow("Esc");
+    EXPECT_EQ(game.phase, Phase::ExitQuestion);
+    EXPECT_TRUE(QuestionShown());
+    AnswerExitQuestion(game, "");
+    EXPECT_EQ(game.phase, Phase::ExitQuestion);
+    EXPECT_TRUE(QuestionShown());
+    EXPECT_EQ(screen.mode(), ScreenMode::GraphicsMode);
+    AnswerExitQuestion(game, KeyOfToken("Esc"));
+    EXPECT_EQ(game.phase, Phase::Exited);
+    EXPECT_EQ(screen.mode(), ScreenMode::TextMode);
 }
 
 class ExitAnswerTest : public CommandsTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ExitAnswerTest, AnotherKeyBlanksTheQuestionAndOnlyRunsACycle) {
     // The cursor on White's pawn (7, 4): the answer is never a command.
-    ASSERT_EQ(Play("Down Down Down"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Down Down Down"), Phase::Main);
     const PieceTable white = state.WhitePieces;
     SpoilGrid();
-    ASSERT_EQ(Keys("Esc " + GetParam()), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Esc " + GetParam()), Phase::Main);
     EXPECT_EQ(game.phase, Phase::Main);
     EXPECT_FALSE(QuestionShown());
     for (int y = 14 * Screen::kCellHeight; y < 15 * Screen::kCellHeight; ++y) {
@@ -256,7 +267,7 @@ TEST_P(ExitAnswerTest, AnotherKeyBlanksTheQuestionAndOnlyRunsACycle) {
     EXPECT_EQ(state.FlipOffset, 0);
     EXPECT_EQ(state.WhitePieces, white);
     // The game goes on.
-    ASSERT_EQ(Keys("Space Up Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Up Space"), Phase::Main);
     EXPECT_EQ(Entry(WhiteCode, Pawn, 4)[Row], 6);
 }
 

@@ -1,6 +1,6 @@
 // The invariants inside the programs: a broken rule stops the program with
-// its cycle and faults; MainLoop checks after every cycle only in builds
-// with CHESS_CHECK_INVARIANTS.
+// its cycle and faults; the game checks after every cycle's refresh only in
+// builds with CHESS_CHECK_INVARIANTS.
 #include <string>
 
 #include "checks/cycle_check.h"
@@ -27,36 +27,42 @@ TEST_F(CycleCheckTest, HealthyCyclesPassAndABrokenRuleAborts) {
                  "  RookCount is 0\n$");
 }
 
-// Down arrows; on its second poll it also breaks a rule no key can.
-class BreakingKeyboard final : public Keyboard {
-public:
-    GameState* state = nullptr;
-    std::string PollKey() override {
-        if (++polls_ == 2) state->QueenCount = 11;
-        if (polls_ > 4) throw KeysExhausted{};
-        return ExtendedKey(kDownCode);
-    }
-
-private:
-    int polls_ = 0;
-};
-
-TEST(MainLoopCheckTest, StopsAtTheFirstBrokenRuleOnlyWhenBuiltToCheck) {
+// Down arrows from start-up; after the first of them a rule is broken that
+// no key can break, and the next cycle finds it.
+TEST(GameCheckTest, StopsAtTheFirstBrokenRuleOnlyWhenBuiltToCheck) {
     auto play = [] {
         Screen screen;
-        BreakingKeyboard keys;
-        Game game(screen, keys);
-        keys.state = &game.state;
-        try {
-            MainLoop(game);
-        } catch (const KeysExhausted&) {
-        }
+        Game game(screen);
+        Start(game);                            // cycle 1
+        PlayKey(game, ExtendedKey(kDownCode));  // cycle 2
+        game.state.QueenCount = 11;
+        PlayKey(game, ExtendedKey(kDownCode));  // cycle 3
+        PlayKey(game, ExtendedKey(kDownCode));
         return game.state.QueenCount;
     };
     if (CHESS_CHECK_INVARIANTS) {
         EXPECT_DEATH(play(), "^broken game invariant after cycle 3:\n  QueenCount is 11\n$");
     } else {
         EXPECT_EQ(play(), 11);  // nothing looked
+    }
+}
+
+// A new game starts its count again: the check belongs to the game's start.
+TEST(GameCheckTest, EachStartChecksAFreshGame) {
+    auto play = [] {
+        Screen screen;
+        Game game(screen);
+        Start(game);
+        PlayKey(game, ExtendedKey(kDownCode));
+        Start(game);  // cycle 1 of the next game
+        game.state.RookCount = 0;
+        PlayKey(game, ExtendedKey(kDownCode));  // cycle 2
+        return game.state.RookCount;
+    };
+    if (CHESS_CHECK_INVARIANTS) {
+        EXPECT_DEATH(play(), "^broken game invariant after cycle 2:\n  RookCount is 0\n$");
+    } else {
+        EXPECT_EQ(play(), 0);
     }
 }
 

@@ -50,8 +50,9 @@ TEST_F(FullGameTest, KeyScriptsUseOnlyKnownTokens) {
 // and hidden, and the exit question is answered once with "x" and at the end
 // with Esc.
 TEST_F(FullGameTest, FullGameEndsInTheExpectedPosition) {
-    ASSERT_EQ(Play(ReadGame("full_game.keys")), RunEnd::ProgramExit);
-    EXPECT_EQ(keyboard.keys_left(), 0u);
+    ASSERT_EQ(Play(ReadGame("full_game.keys")), Phase::Exited);
+    EXPECT_EQ(keys_taken(), KeysFromScript(ReadGame("full_game.keys")).size())
+        << "left by the script's last key";
     EXPECT_EQ(screen.mode(), ScreenMode::TextMode);
 
     constexpr int W = WhiteCode;
@@ -115,7 +116,7 @@ TEST_F(FullGameTest, FullGameEndsInTheExpectedPosition) {
 }
 
 TEST_F(FullGameTest, MidgameStopsWithTheQueenHoveredAndHerMarkersShown) {
-    ASSERT_EQ(Play(ReadGame("midgame.keys")), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play(ReadGame("midgame.keys")), Phase::Main);
     EXPECT_EQ(game.phase, Phase::Main);
     EXPECT_EQ(state.SideToMove, WhiteCode);
     EXPECT_EQ(state.ShowMoves, 1);

@@ -1,6 +1,7 @@
-// Shared helpers for the game's tests: a Game on a scripted keyboard, key
-// scripts in the replay tool's token format, positions built by hand, and
-// pixel checks against the piece pictures and the square colours.
+// Shared helpers for the game's tests: a Game played a key at a time, the
+// runner played on a list of keys and presses, key scripts in the replay
+// tool's token format, positions built by hand, and pixel checks against the
+// piece pictures and the square colours.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "control/commands.h"
 #include "control/game.h"
 #include "control/main_loop.h"
+#include "control/runner.h"
 #include "display/board.h"
 #include "display/markers.h"
 #include "display/pieces.h"
@@ -29,7 +31,8 @@
 #include "model/move_generation.h"
 #include "model/promotion.h"
 #include "model/setup.h"
-#include "platform/scripted_keyboard.h"
+#include "platform/keys.h"
+#include "platform/pointer.h"
 
 namespace chess::test {
 
@@ -79,6 +82,41 @@ inline std::vector<std::string> KeysFromScript(std::string_view script) {
     return keys;
 }
 
+// The keys and presses of a script in the replay tool's token format.
+inline std::vector<Input> InputsFromScript(std::string_view script) {
+    auto parsed = ParseKeyScript(script);
+    if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
+        throw std::invalid_argument(Describe(*error));
+    }
+    return std::move(std::get<KeyScript>(parsed).inputs);
+}
+
+// Hands the runner each input in turn, as a backend does, until one of them
+// ends the program (Next::Exit, and the inputs after it are not played).
+// Returns what the runner said after the last input played.
+inline Next PlayInputs(GameRunner& runner, const std::vector<Input>& inputs) {
+    Next next = Next::Play;
+    for (const Input& input : inputs) {
+        next = runner.Play(input);
+        if (next == Next::Exit) break;
+    }
+    return next;
+}
+
+// A game from start-up, played by the runner with no journal on a script's
+// keys and presses.
+struct RunnerGame {
+    explicit RunnerGame(AtGameEnd at_end = AtGameEnd::Return) : runner(screen, at_end) {}
+    Next Play(std::string_view script) {
+        runner.Start();
+        return PlayInputs(runner, InputsFromScript(script));
+    }
+    const Game& game() const { return runner.game(); }
+
+    Screen screen;
+    GameRunner runner;
+};
+
 struct Square {
     int row = 0;
     int col = 0;
@@ -123,49 +161,41 @@ inline std::string CursorPath(Square from, Square to) {
 
 class GameTest : public ::testing::Test {
 protected:
-    enum class RunEnd { KeysExhausted, ProgramExit };
-
     Screen screen;
-    ScriptedKeyboard keyboard;
-    Game game{screen, keyboard};
+    Game game{screen};
     GameState& state = game.state;
 
-    void PushKeys(std::string_view script) {
-        for (std::string& key : KeysFromScript(script))
-            keyboard.Push(std::move(key));
-    }
-
-    // Start-up and the main loop on a script, until the keys run out or the
-    // program exits. Keys() may carry on from a main-loop key wait.
-    RunEnd Play(std::string_view script) {
-        PushKeys(script);
-        waiting_ = true;
-        return Guard([this] { MainLoop(game); });
+    // Start-up, then a script's keys as Keys() plays them. Returns the
+    // phase the game is left in.
+    Phase Play(std::string_view script) {
+        Start();
+        return Keys(script);
     }
 
     // Start-up only; the first cycle has not run yet.
     void Start() {
+        game.check.reset();
         StartUp(game);
         waiting_ = false;
     }
 
-    // Runs the main loop's cycle from where the game stands: after Start()
-    // or after hand-made changes it first completes a cycle, after a run that
-    // ran out of keys in the key wait it goes on waiting. A promotion letter
-    // must come in the same script as the put-down that asks for it.
-    RunEnd Keys(std::string_view script) {
-        PushKeys(script);
-        return Guard([this] {
-            for (;;) {
-                if (!waiting_) RefreshBoard(game);
-                waiting_ = true;
-                WaitForKey(game);
-                waiting_ = false;
-            }
-        });
+    // Plays a script's keys from where the game stands: after Start() or a
+    // hand-made change it first completes a cycle; then each key goes to
+    // the wait the game is in (PlayKey), with the next cycle when the key
+    // ends that wait. Returns the phase the game is left in. Keys after the
+    // game is left are handed over too (they do nothing), but not counted
+    // as taken.
+    Phase Keys(std::string_view script) {
+        if (!waiting_) RefreshBoard(game);
+        waiting_ = true;
+        for (const std::string& key : KeysFromScript(script)) {
+            if (game.phase != Phase::Exited) ++keys_taken_;
+            PlayKey(game, key);
+        }
+        return game.phase;
     }
 
-    // The state when the main loop first waits for a key.
+    // The state when the game first waits for a key.
     void StartAndWait() {
         Start();
         Keys("");
@@ -174,13 +204,19 @@ protected:
     // After a hand-made change: the next Keys() runs a full cycle first.
     void NeedCycle() { waiting_ = false; }
 
-    // One key straight through HandleKey, as the key wait hands it over; a
-    // key it knows makes the next Keys() run the cycle that follows.
+    // One key straight through HandleKey, as the main key wait hands it
+    // over; a key that ends the wait there makes the next Keys() run the
+    // cycle that follows. A key that leaves the game in the promotion wait
+    // or the exit question leaves the cycle to the key that ends that wait.
     void HandleNow(std::string_view token) {
         state.LastKey = KeyOfToken(token);
         HandleKey(game);
-        if (!state.LastKey.empty()) NeedCycle();
+        if (game.phase == Phase::Main && !state.LastKey.empty()) NeedCycle();
     }
+
+    // Keys the game took: every key Keys() handed over before the game was
+    // left.
+    std::size_t keys_taken() const { return keys_taken_; }
 
     // Every piece off the board.
     void ClearPieces() {
@@ -363,20 +399,8 @@ protected:
     }
 
 private:
-    template <class Body>
-    RunEnd Guard(Body&& body) {
-        try {
-            body();
-        } catch (const KeysExhausted&) {
-            return RunEnd::KeysExhausted;
-        } catch (const ProgramExit&) {
-            return RunEnd::ProgramExit;
-        }
-        ADD_FAILURE() << "the main loop returned";
-        return RunEnd::KeysExhausted;
-    }
-
     bool waiting_ = false;
+    std::size_t keys_taken_ = 0;
 };
 
 }  // namespace chess::test

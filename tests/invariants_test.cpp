@@ -3,6 +3,7 @@
 #include "checks/invariants.h"
 
 #include <functional>
+#include <optional>
 
 #include "tests/game_fixture.h"
 #include "tests/support/checked_game.h"
@@ -158,33 +159,69 @@ TEST_F(InvariantsTest, PictureRuleSpansTheWholeScreen) {
 TEST(CheckedGameTest, ScriptedGamesKeepEveryRule) {
     for (const char* name : {"full_game.keys", "midgame.keys"}) {
         SCOPED_TRACE(name);
-        ScriptedKeyboard keys(KeysFromScript(ReadTestFile(std::string("games/") + name)));
-        CheckedGame game(keys);
-        EXPECT_EQ(Joined(game.Play()), "");
-        EXPECT_EQ(keys.keys_left(), 0u);
+        const std::vector<std::string> keys =
+            KeysFromScript(ReadTestFile(std::string("games/") + name));
+        CheckedGame game;
+        EXPECT_EQ(Joined(game.Play(keys)), "");
+        EXPECT_EQ(game.keys_played(), keys.size());
         EXPECT_GT(game.cycles(), 50u);
     }
 }
 
-// A check that fails inside a command stops the game at that wait and says
-// where.
+// A check that fails in a wait the game enters stops the game at that wait,
+// before its first key, and says where.
 TEST(CheckedGameTest, StopsAtTheFirstBrokenWait) {
-    class Spoiler final : public Keyboard {
-    public:
-        const Game* game = nullptr;
-        int polls = 0;
-        std::string PollKey() override {
-            if (++polls > 1) throw KeysExhausted{};
-            game->screen.SetPixel(600, 300, DarkColour);
-            return "\x1b";
-        }
-    } spoiler;
-    CheckedGame game(spoiler);
-    spoiler.game = &game.game();
-    const std::string faults = Joined(game.Play());
+    CheckedGame game;
+    int asked = 0;
+    const std::string faults = Joined(game.Play([&]() -> std::optional<std::string> {
+        if (++asked > 1) return "x";
+        game.game().screen.SetPixel(600, 300, DarkColour);
+        return "\x1b";
+    }));
     EXPECT_NE(faults.find("in the exit question of cycle 1"), std::string::npos) << faults;
     EXPECT_NE(faults.find("colour 6 at pixel 600,300"), std::string::npos) << faults;
-    EXPECT_EQ(spoiler.polls, 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(game.game().phase, Phase::ExitQuestion);
+}
+
+// The same in the promotion wait, and after a cycle: each check names the
+// cycle it came in.
+TEST(CheckedGameTest, NamesTheCycleOfTheBrokenCheck) {
+    const std::vector<std::string> keys = KeysFromScript(GameScript("to_promotion.keys"));
+    // Spoilt before the put-down that asks for the new piece: the promotion
+    // wait's check finds it.
+    CheckedGame promoting;
+    std::size_t next = 0;
+    const std::string in_wait = Joined(promoting.Play([&]() -> std::optional<std::string> {
+        if (next == keys.size()) return std::nullopt;
+        if (next + 1 == keys.size()) promoting.game().screen.SetPixel(600, 300, DarkColour);
+        return keys[next++];
+    }));
+    EXPECT_NE(
+        in_wait.find("in the promotion wait of cycle " + std::to_string(promoting.cycles()) + "\n"),
+        std::string::npos)
+        << in_wait;
+    EXPECT_EQ(promoting.game().phase, Phase::Promotion);
+    // Spoilt in the main wait: the check after the next cycle finds it (in
+    // the builds that check the invariants, the game's own check at that
+    // refresh stops the program first).
+    const auto after_a_cycle = [] {
+        CheckedGame moving;
+        bool spoilt = false;
+        return Joined(moving.Play([&]() -> std::optional<std::string> {
+            if (spoilt) return std::nullopt;
+            spoilt = true;
+            moving.game().screen.SetPixel(600, 300, DarkColour);
+            return ExtendedKey(kDownCode);
+        }));
+    };
+    if (CHESS_CHECK_INVARIANTS) {
+        EXPECT_DEATH(after_a_cycle(), "after cycle 2:\n.*colour 6 at pixel 600,300");
+    } else {
+        const std::string after = after_a_cycle();
+        EXPECT_NE(after.find("after cycle 2\n"), std::string::npos) << after;
+        EXPECT_NE(after.find("colour 6 at pixel 600,300"), std::string::npos) << after;
+    }
 }
 
 }  // namespace

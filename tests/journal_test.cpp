@@ -1,5 +1,5 @@
-// The key journal's keyboard and its start: what is written when, and what a
-// journal read back gives.
+// The key journal as the runner writes it, and its start: what is written
+// when, and what a journal read back gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,8 +19,6 @@
 #include "journal/key_script.h"
 #include "journal/script_input.h"
 #include "platform/journal_store.h"
-#include "platform/scripted_input.h"
-#include "platform/scripted_keyboard.h"
 #include "replay/replay.h"
 #include "tests/game_fixture.h"
 
@@ -95,24 +93,21 @@ std::vector<std::string> Tokens(std::string_view script) {
     return std::get<KeyScript>(parsed).tokens;
 }
 
-// A game played through the journal's keyboard, from start-up until its
-// keys run out or it exits.
+// A game played by the runner with the journal on `store`, from start-up on
+// a script's keys and presses.
 struct JournalledGame {
-    explicit JournalledGame(std::string_view script, JournalStore* store)
-        : live(test::KeysFromScript(script)), keyboard(live), game(screen, keyboard) {
-        keyboard.SetStore(store);
+    JournalledGame(std::string_view script, JournalStore* store,
+                   std::vector<std::string> resume = {})
+        : inputs(test::InputsFromScript(script)) {
+        runner.SetJournal(store, std::move(resume), {});
     }
-    void Play() {
-        try {
-            MainLoop(game);
-        } catch (const KeysExhausted&) {
-        } catch (const ProgramExit&) {
-        }
+    Next Play() {
+        runner.Start();
+        return test::PlayInputs(runner, inputs);
     }
+    std::vector<Input> inputs;
     Screen screen;
-    ScriptedKeyboard live;
-    JournalKeyboard keyboard;
-    Game game;
+    GameRunner runner{screen, AtGameEnd::Return};
 };
 
 TEST(JournalTest, EveryKeyReadIsOneLineAndPutDownsAreMadeDurable) {
@@ -147,49 +142,47 @@ TEST(JournalTest, EveryKeyReadIsOneLineAndPutDownsAreMadeDurable) {
     EXPECT_TRUE(replay.screen().picture() == played.screen.picture());
 }
 
-TEST(JournalTest, ResumedKeysAreNotWrittenAgainAndTheLiveKeyboardWaits) {
+TEST(JournalTest, ResumedKeysAreNotWrittenAgainAndPlayBeforeTheLiveKeys) {
     MemoryStore store;
     store.text = "# header\nDown\nDown\nDown\nSpace\n";
     const JournalStart start = StartJournal(store, false, "# header");
     EXPECT_EQ(store.calls, std::vector<std::string>{"Continue 30"});
     ASSERT_EQ(start.resume.size(), 4u);
 
-    // Two live keys: the put-down of the pawn picked up in the journal.
-    JournalledGame played("Up Space", &store);
-    played.keyboard.Resume(start.resume);
-    std::vector<std::size_t> live_read_while_fed;
-    played.live.SetReadHook([&](std::size_t index) {
-        if (played.keyboard.resuming()) live_read_while_fed.push_back(index);
-    });
-    played.Play();
-    EXPECT_TRUE(live_read_while_fed.empty());
-    EXPECT_EQ(played.live.keys_read(), 2u);
+    // Two live keys: the put-down of the pawn picked up in the journal. The
+    // first of them comes before the journal's keys were resumed: they are
+    // played first.
+    JournalledGame played("Up Space", &store, start.resume);
+    played.runner.Start();
+    EXPECT_TRUE(played.runner.resuming());
+    EXPECT_EQ(played.runner.game().state.CursorRow, 4) << "no resumed key played yet";
+    test::PlayInputs(played.runner, played.inputs);
+    EXPECT_FALSE(played.runner.resuming());
     EXPECT_EQ(store.written, "# header\nDown\nDown\nDown\nSpace\nUp\nSpace\n");
     EXPECT_EQ(store.calls.back(), "Flush after Space");
-    EXPECT_EQ(played.game.state.SideToMove, 0) << "the pawn moved: Black to move";
+    EXPECT_EQ(played.runner.game().state.SideToMove, 0) << "the pawn moved: Black to move";
 }
 
 TEST(JournalTest, AScriptAndClicksAreJournalledAsTheKeysTheGameReads) {
     MemoryStore store;
     StartJournal(store, true, "# header");
-    // A script played first, then the player's input, through the pointer
-    // keyboard: a click on (7, 4), White's pawn, is the cursor keys to it
-    // and Space; one on the far side of the picture is nothing at all.
+    // A script played first, then the player's input, through the runner's
+    // pointer stage: a click on (7, 4), White's pawn, is the cursor keys to
+    // it and Space; one on the far side of the picture is nothing at all.
     TextKeySource script("F2 Click:150,270 Click:600,340");
     KeyScriptReader reader(script);
-    ScriptedInput typed(std::get<KeyScript>(ParseKeyScript("Up Space")).inputs);
-    ScriptInput input(reader, &typed);
-    PointerKeyboard pointer(input);
-    JournalKeyboard keyboard(pointer);
-    keyboard.SetStore(&store);
+    ScriptInput input(reader);
     Screen screen;
-    Game game(screen, keyboard);
-    try {
-        MainLoop(game);
-    } catch (const KeysExhausted&) {
-    }
+    GameRunner runner(screen, AtGameEnd::Return);
+    runner.SetJournal(&store, {}, {});
+    runner.Start();
+    while (const std::optional<Input> next = input.Next())
+        runner.Play(*next);
+    EXPECT_TRUE(input.done());
+    EXPECT_FALSE(input.stopped());
+    test::PlayInputs(runner, test::InputsFromScript("Up Space"));
     EXPECT_EQ(store.written, "# header\nF2\nDown\nDown\nDown\nSpace\nUp\nSpace\n");
-    EXPECT_EQ(game.state.SideToMove, 0) << "the pawn moved: Black to move";
+    EXPECT_EQ(runner.game().state.SideToMove, 0) << "the pawn moved: Black to move";
 }
 
 TEST(JournalTest, ClosingFinishesOnlyAGameThatEndedByEscEsc) {
@@ -198,7 +191,6 @@ TEST(JournalTest, ClosingFinishesOnlyAGameThatEndedByEscEsc) {
         std::string last_call;
     };
     const Case cases[] = {
-        {"Esc Esc", "Finish"},
         {"Esc", "Flush after Esc"},                     // killed at the exit question
         {"Esc Up", "Flush after Up"},                   // the question answered "no"
         {ToPromotion(), "Flush after Space"},           // in the promotion wait
@@ -208,12 +200,23 @@ TEST(JournalTest, ClosingFinishesOnlyAGameThatEndedByEscEsc) {
         MemoryStore store;
         StartJournal(store, true, "# header");
         JournalledGame played(c.script, &store);
-        played.Play();
+        EXPECT_EQ(played.Play(), Next::Play) << c.script;
         store.calls.clear();
-        played.keyboard.Close(played.game.phase);
+        played.runner.Close();
         ASSERT_EQ(store.calls.size(), 1u) << c.script;
         EXPECT_EQ(store.calls.back(), c.last_call) << c.script;
+        played.runner.Close();
+        EXPECT_EQ(store.calls.size(), 1u) << "closed once: " << c.script;
     }
+    // A game left by Esc Esc is finished as it is left; closing the program
+    // then adds nothing.
+    MemoryStore store;
+    StartJournal(store, true, "# header");
+    JournalledGame played("Esc Esc", &store);
+    EXPECT_EQ(played.Play(), Next::Exit);
+    EXPECT_EQ(store.calls, (std::vector<std::string>{"Begin", "Finish"}));
+    played.runner.Close();
+    EXPECT_EQ(store.calls.size(), 2u);
 }
 
 TEST(JournalTest, AJournalOfAGameThatHadEndedIsTheLastGameAndANewOneStarts) {
@@ -222,20 +225,21 @@ TEST(JournalTest, AJournalOfAGameThatHadEndedIsTheLastGameAndANewOneStarts) {
     MemoryStore store;
     store.text = "# header\nDown\nEsc\nEsc\nLeft\n";
     const JournalStart start = StartJournal(store, false, "# header");
-    ScriptedInput live(std::get<KeyScript>(ParseKeyScript("Up")).inputs);
     Screen screen;
-    GameRunner runner(screen, live);
+    GameRunner runner(screen, AtGameEnd::Return);
     std::vector<std::string> said;
     runner.SetJournal(&store, start.resume,
                       [&said](const std::string& line) { said.push_back(line); });
-    EXPECT_THROW(runner.Play(AtGameEnd::Return), KeysExhausted);
-    // The new game ends when the keys run out: flushed, as at any end.
+    runner.Start();
+    EXPECT_EQ(runner.PlayKey(test::KeyOfToken("Up")), Next::Play);
+    EXPECT_FALSE(runner.left());
+    runner.Close();
+    // The new game is closed with the program: flushed, as at any end.
     EXPECT_EQ(store.calls,
               (std::vector<std::string>{"Continue 27", "Finish", "Begin", "Flush after Up"}));
     EXPECT_EQ(store.written, std::string(kJournalHeader) + "\nUp\n")
         << "the new game's keys, the old ones dropped";
     EXPECT_TRUE(said.empty());
-    EXPECT_EQ(live.inputs_read(), 1u);
     // The game played is a new one, on its first key.
     ReplaySession fresh(std::get<KeyScript>(ParseKeyScript("Up")));
     fresh.Run();
@@ -243,99 +247,91 @@ TEST(JournalTest, AJournalOfAGameThatHadEndedIsTheLastGameAndANewOneStarts) {
     EXPECT_EQ(runner.game().state.CursorRow, fresh.game().state.CursorRow);
 }
 
-TEST(JournalTest, PlayingToEscEscFinishesTheJournalAndReturnsTheStatus) {
+TEST(JournalTest, PlayingToEscEscFinishesTheJournalAndSaysExit) {
     MemoryStore store;
     StartJournal(store, true, "# header");
-    ScriptedInput live(std::get<KeyScript>(ParseKeyScript("Down Esc Esc")).inputs);
     Screen screen;
-    GameRunner runner(screen, live);
+    GameRunner runner(screen, AtGameEnd::Return);
     runner.SetJournal(&store, {}, {});
-    EXPECT_EQ(runner.Play(AtGameEnd::Return), 0);
+    runner.Start();
+    EXPECT_EQ(runner.PlayKey(test::KeyOfToken("Down")), Next::Play);
+    EXPECT_EQ(runner.PlayKey(test::KeyOfToken("Esc")), Next::Play);
+    EXPECT_EQ(runner.PlayKey(test::KeyOfToken("Esc")), Next::Exit);
     EXPECT_EQ(store.calls, (std::vector<std::string>{"Begin", "Finish"}));
     EXPECT_EQ(store.written, "# header\nDown\nEsc\nEsc\n");
 }
 
 // What a game left by Esc Esc leads to, as the window and the replay tool
-// (return) and the tab (wait for anything, then a new game) have it. The
-// wait's input is not journalled, and the picture is presented before each
-// time the input is asked, with the wait.
-TEST(GameRunnerTest, AtTheEndOfAGameReturnsOrWaitsAndStartsAgain) {
-    struct Case {
-        AtGameEnd at_end;
-        std::vector<std::string> calls;
-        std::size_t inputs_read;
-        std::string written_after_header;
-        std::string exited_presents;
-    };
-    const Case cases[] = {
-        {AtGameEnd::Return, {"Begin", "Finish"}, 3, "Down\nEsc\nEsc\n", ""},
-        {AtGameEnd::WaitAndStartAgain,
-         {"Begin", "Finish", "Begin", "Flush after Up"},
-         5,
-         "Up\n",
-         "E@2 E@3 "},
-    };
-    for (const Case& c : cases) {
+// (the runner says Exit) and the tab (the left game's text screen until the
+// player does anything, then a new game) have it. The input that ends the
+// text screen is not journalled, nor played in the new game.
+TEST(GameRunnerTest, AtTheEndOfAGameSaysExitOrWaitsAndStartsAgain) {
+    {
         MemoryStore store;
         StartJournal(store, true, kJournalHeader);
-        // After the game: nothing yet, then x, which ends the wait.
-        ScriptedInput live(
-            c.at_end == AtGameEnd::Return
-                ? std::vector<Input>{test::KeyOfToken("Down"), test::KeyOfToken("Esc"),
-                                     test::KeyOfToken("Esc")}
-                : std::vector<Input>{test::KeyOfToken("Esc"), test::KeyOfToken("Esc"),
-                                     std::string(), std::string("x"), test::KeyOfToken("Up")});
         Screen screen;
-        GameRunner runner(screen, live);
+        GameRunner runner(screen, AtGameEnd::Return);
         runner.SetJournal(&store, {}, {});
-        std::string exited_presents;
-        runner.SetPresent([&](const KeyWait& wait) {
-            if (wait.phase == Phase::Exited) {
-                exited_presents += "E@" + std::to_string(live.inputs_read()) + " ";
-            }
-        });
-        if (c.at_end == AtGameEnd::Return) {
-            EXPECT_EQ(runner.Play(c.at_end), 0);
-        } else {
-            EXPECT_THROW(runner.Play(c.at_end), KeysExhausted);
-        }
-        EXPECT_EQ(store.calls, c.calls);
-        EXPECT_EQ(store.written, std::string(kJournalHeader) + "\n" + c.written_after_header);
-        EXPECT_EQ(exited_presents, c.exited_presents);
-        EXPECT_EQ(live.inputs_read(), c.inputs_read);
+        runner.Start();
+        EXPECT_EQ(test::PlayInputs(runner, test::InputsFromScript("Down Esc Esc")), Next::Exit);
+        EXPECT_EQ(store.calls, (std::vector<std::string>{"Begin", "Finish"}));
+        EXPECT_EQ(store.written, std::string(kJournalHeader) + "\nDown\nEsc\nEsc\n");
     }
+    MemoryStore store;
+    StartJournal(store, true, kJournalHeader);
+    Screen screen;
+    GameRunner runner(screen, AtGameEnd::WaitAndStartAgain);
+    runner.SetJournal(&store, {}, {});
+    runner.Start();
+    EXPECT_EQ(runner.PlayKey(test::KeyOfToken("Esc")), Next::Play);
+    EXPECT_EQ(runner.PlayKey(test::KeyOfToken("Esc")), Next::GameLeft);
+    EXPECT_TRUE(runner.left());
+    EXPECT_EQ(runner.wait().phase, Phase::Exited);
+    EXPECT_EQ(screen.mode(), ScreenMode::TextMode);
+    EXPECT_EQ(store.calls, (std::vector<std::string>{"Begin", "Finish"}));
+    // Nothing (an empty key) is no input: the text screen stays.
+    EXPECT_EQ(runner.Play(std::string()), Next::Play);
+    EXPECT_TRUE(runner.left());
+    EXPECT_EQ(screen.mode(), ScreenMode::TextMode);
+    // Anything else starts the next game, and is used up by it.
+    EXPECT_EQ(runner.PlayKey("x"), Next::Play);
+    EXPECT_FALSE(runner.left());
+    EXPECT_EQ(runner.wait().phase, Phase::Main);
+    EXPECT_EQ(screen.mode(), ScreenMode::GraphicsMode);
+    EXPECT_EQ(runner.PlayKey(test::KeyOfToken("Up")), Next::Play);
+    runner.Close();
+    EXPECT_EQ(store.calls,
+              (std::vector<std::string>{"Begin", "Finish", "Begin", "Flush after Up"}));
+    EXPECT_EQ(store.written, std::string(kJournalHeader) + "\nUp\n");
+    EXPECT_EQ(runner.game().state.CursorRow, 3) << "a new game, on its first key";
 }
 
-// A resume of many keys is checked every kResumeCheckKeys keys; a check
-// that ends the program leaves the journal as it was.
-TEST(GameRunnerTest, ALongResumeIsCheckedBetweenKeysAndCanBeEndedThere) {
+// A resume of many keys runs in slices, the player's input waiting; a
+// program that ends between two slices leaves the journal as it was.
+TEST(GameRunnerTest, ALongResumeRunsInSlicesAndCanBeEndedBetweenThem) {
     std::string journal = "# header\n";
     for (int i = 0; i < 25000; ++i)
         journal += "x\n";
-    for (const bool end_at_first_check : {false, true}) {
+    for (const bool end_after_first_slice : {false, true}) {
         MemoryStore store;
         store.text = journal;
         JournalStart start = StartJournal(store, false, "# header");
         ASSERT_EQ(start.resume.size(), 25000u);
-        ScriptedInput live;
         Screen screen;
-        GameRunner runner(screen, live);
+        GameRunner runner(screen, AtGameEnd::Return);
         runner.SetJournal(&store, std::move(start.resume), {});
-        int checks = 0;
-        std::size_t left_at_check = 0;
-        runner.SetResumeCheck([&] {
-            ++checks;
-            left_at_check = live.inputs_read();
-            if (end_at_first_check) throw ProgramExit{0};
-        });
-        if (end_at_first_check) {
-            EXPECT_EQ(runner.Play(AtGameEnd::Return), 0);
-            EXPECT_EQ(checks, 1);
+        runner.Start();
+        int slices = 1;
+        if (end_after_first_slice) {
+            EXPECT_TRUE(runner.Resume(10000));
+            EXPECT_TRUE(runner.resuming());
         } else {
-            EXPECT_THROW(runner.Play(AtGameEnd::Return), KeysExhausted);
-            EXPECT_EQ(checks, 2);
+            while (runner.Resume(10000))
+                ++slices;
+            EXPECT_EQ(slices, 3);
+            EXPECT_FALSE(runner.resuming());
         }
-        EXPECT_EQ(left_at_check, 0u) << "the player's input waits while keys are resumed";
+        runner.Close();
         EXPECT_EQ(store.written, journal) << "the journal as it was";
         EXPECT_EQ(store.calls.back(), "Flush after x");
     }
@@ -401,15 +397,13 @@ TEST(JournalTest, EveryCutOfAJournalThenAKeyResumesTheKeptKeysAndTheKey) {
             MemoryStore store;
             store.text = journal.substr(0, cut);
             const JournalStart start = StartJournal(store, false, "# h");
-            ScriptedKeyboard typed({"Q"});
-            JournalKeyboard keyboard(typed);
-            keyboard.SetStore(&store);
-            keyboard.Resume(start.resume);
-            const GameState state{};
-            const KeyWait wait{state, Phase::Main};
-            while (keyboard.resuming())
-                keyboard.NextKey(wait);
-            keyboard.NextKey(wait);
+            {
+                Screen screen;
+                GameRunner runner(screen, AtGameEnd::Return);
+                runner.SetJournal(&store, start.resume, {});
+                runner.Start();
+                runner.PlayKey("Q");
+            }
 
             MemoryStore next;
             next.text = store.written;

@@ -62,11 +62,10 @@ TEST(KeyBytesTest, SeedScriptsPlayClean) {
         const std::vector<std::string> keys =
             KeysFromScript(ReadTestFile("fuzz/seeds/" + entry.path().filename().string()));
         EXPECT_EQ(DecodeKeyBytes(EncodeKeyBytes(keys)), keys);
-        ScriptedKeyboard keyboard(keys);
-        CheckedGame game(keyboard);
-        const std::vector<std::string> faults = game.Play();
+        CheckedGame game;
+        const std::vector<std::string> faults = game.Play(keys);
         EXPECT_TRUE(faults.empty()) << faults.front();
-        EXPECT_EQ(keyboard.keys_left(), 0u);
+        EXPECT_EQ(game.keys_played(), keys.size());
     }
     EXPECT_GT(seeds, 0);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "journal/key_script.h"
-#include "platform/keyboard.h"
+#include "platform/keys.h"
 
 namespace chess {
 namespace {

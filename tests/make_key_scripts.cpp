@@ -9,32 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "control/game.h"
 #include "control/main_loop.h"
 #include "platform/keys.h"
-#include "platform/scripted_keyboard.h"
 #include "tests/support/move_player.h"
 
 namespace {
-
-// Hands the player's keys through and keeps them.
-class Recorder final : public chess::Keyboard {
-public:
-    explicit Recorder(chess::Keyboard& keys) : keys_(keys) {}
-    std::string PollKey() override {
-        std::string key = keys_.PollKey();
-        keys_read_.push_back(key);
-        return key;
-    }
-    const std::vector<std::string>& keys() const { return keys_read_; }
-
-private:
-    chess::Keyboard& keys_;
-    std::vector<std::string> keys_read_;
-};
 
 // splitmix64, as the move player uses.
 std::uint64_t Next(std::uint64_t& state) {
@@ -51,14 +35,16 @@ std::vector<std::string> PlayedGame(std::uint64_t seed) {
     // Games of 20 to 320 moves; the player's budget never ends one early.
     const int max_moves = 20 + static_cast<int>(seed % 301);
     chess::MovePlayer player(seed, 1'000'000, max_moves);
-    Recorder recorder(player);
     chess::Screen screen;
-    chess::Game game(screen, recorder);
+    chess::Game game(screen);
     player.Watch(game);
-    try {
-        chess::MainLoop(game);
-    } catch (const chess::KeysExhausted&) {
-    } catch (const chess::ProgramExit&) {
+    chess::Start(game);
+    std::vector<std::string> keys;
+    while (game.phase != chess::Phase::Exited) {
+        std::optional<std::string> key = player.NextKey();
+        if (!key) break;
+        chess::PlayKey(game, *key);
+        keys.push_back(std::move(*key));
     }
     const chess::PlayStats& stats = player.stats();
     g_played.keys += stats.keys;
@@ -69,9 +55,9 @@ std::vector<std::string> PlayedGame(std::uint64_t seed) {
     g_played.turns += stats.turns;
     g_played.exits += stats.exits;
     std::vector<std::string> tokens;
-    for (const std::string& key : recorder.keys()) {
-        // A poll that found no key has no token: the replay tool never
-        // gives one while tokens remain.
+    for (const std::string& key : keys) {
+        // An empty key (the player's "no key yet") has no token: the replay
+        // tool never gives one while tokens remain.
         std::string name = chess::KeyName(key);
         if (!name.empty()) tokens.push_back(std::move(name));
     }

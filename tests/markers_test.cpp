@@ -135,7 +135,7 @@ TEST_F(MarkersTest, EraseMarkersPaintsCirclesInTheSquareColour) {
 
 TEST_F(MarkersTest, MarkersFollowTheCursorWhileShown) {
     // F2, then the pawn (7, 5): circles on (6, 5) and (5, 5).
-    ASSERT_EQ(Play("F2 Down Down Down Right"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("F2 Down Down Down Right"), Phase::Main);
     EXPECT_EQ(state.ShowMoves, 1);
     EXPECT_TRUE(CircleIs(6, 5, MarkerColour));
     EXPECT_TRUE(CircleIs(5, 5, MarkerColour));
@@ -144,7 +144,7 @@ TEST_F(MarkersTest, MarkersFollowTheCursorWhileShown) {
     EXPECT_TRUE(OutlineIs(7, 5, CursorColour));
     EXPECT_TRUE(GridIsBlackExceptCursor());  // the old box on (7, 4) is gone
     // Onto an empty square: every circle goes.
-    ASSERT_EQ(Keys("Up Up Up Up"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Up Up Up Up"), Phase::Main);
     for (int row = 3; row <= 6; ++row) {
         for (int col = 1; col <= 8; ++col)
             EXPECT_TRUE(InteriorIs(row, col, 0, 0));
@@ -152,7 +152,7 @@ TEST_F(MarkersTest, MarkersFollowTheCursorWhileShown) {
 }
 
 TEST_F(MarkersTest, HidingMarkersErasesThemAtOnce) {
-    ASSERT_EQ(Play("F2 Down Down Down"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("F2 Down Down Down"), Phase::Main);
     ASSERT_TRUE(CircleIs(6, 4, MarkerColour));
     state.LastKey = ExtendedKey(kF2Code);
     HandleKey(game);
@@ -162,7 +162,7 @@ TEST_F(MarkersTest, HidingMarkersErasesThemAtOnce) {
 }
 
 TEST_F(MarkersTest, MarkersOfAPieceInHandStayUntilThePickUpEnds) {
-    ASSERT_EQ(Play("F2 Down Down Down Space Right Right"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("F2 Down Down Down Space Right Right"), Phase::Main);
     EXPECT_TRUE(OutlineIs(7, 6, HeldCursorColour));
     EXPECT_TRUE(CircleIs(6, 4, MarkerColour));
     EXPECT_TRUE(CircleIs(5, 4, MarkerColour));
@@ -170,17 +170,17 @@ TEST_F(MarkersTest, MarkersOfAPieceInHandStayUntilThePickUpEnds) {
     EXPECT_EQ(state.HoverInstance, 4);
     // Esc drops the piece; the next cycle erases the old circles and shows
     // those of the pawn now under the cursor.
-    ASSERT_EQ(Keys("Esc"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Esc"), Phase::Main);
     EXPECT_TRUE(InteriorIs(6, 4, 0, 0));
     EXPECT_TRUE(CircleIs(6, 6, MarkerColour));
     EXPECT_TRUE(OutlineIs(7, 6, CursorColour));
 }
 
 TEST_F(MarkersTest, ShowingMarkersWithAPieceInHandWaitsForThePutDown) {
-    ASSERT_EQ(Play("Down Down Down Space F2"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Down Down Down Space F2"), Phase::Main);
     EXPECT_EQ(state.ShowMoves, 1);
     EXPECT_TRUE(InteriorIs(6, 4, 0, 0));
-    ASSERT_EQ(Keys("Space"), RunEnd::KeysExhausted);  // cancel on the from-square
+    ASSERT_EQ(Keys("Space"), Phase::Main);  // cancel on the from-square
     EXPECT_TRUE(CircleIs(6, 4, MarkerColour));
     EXPECT_TRUE(CircleIs(5, 4, MarkerColour));
 }
@@ -197,7 +197,7 @@ TEST_F(MarkersTest, ErasingMarkersKeepsPiecesOnTargetSquaresWhole) {
     Place(WhiteCode, King, 1, 8, 4);
     Ready(WhiteCode, {5, 5});
     state.ShowMoves = 1;
-    ASSERT_EQ(Keys(""), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys(""), Phase::Main);
     // The circles cross the pictures' corners.
     bool rook_hit = false;
     const Point rook = Corner(2, 5);
@@ -206,7 +206,7 @@ TEST_F(MarkersTest, ErasingMarkersKeepsPiecesOnTargetSquaresWhole) {
             rook_hit |= Px(x, y) == MarkerColour;
     }
     ASSERT_TRUE(rook_hit);
-    ASSERT_EQ(Keys("Left Left"), RunEnd::KeysExhausted);  // onto the empty (5, 3)
+    ASSERT_EQ(Keys("Left Left"), Phase::Main);  // onto the empty (5, 3)
     EXPECT_TRUE(InteriorIs(2, 5, Rook, BlackCode));
     EXPECT_TRUE(InteriorIs(5, 2, King, BlackCode));
     EXPECT_TRUE(InteriorIs(8, 8, Queen, BlackCode));
@@ -221,7 +221,7 @@ TEST_F(MarkersTest, HidingMarkersWithAPieceInHandKeepsTargetPiecesWhole) {
     Place(BlackCode, King, 1, 5, 8);
     Ready(WhiteCode, {5, 5});
     state.ShowMoves = 1;
-    ASSERT_EQ(Keys("Space Up F2"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Up F2"), Phase::Main);
     EXPECT_EQ(state.SelectionState, 1);
     EXPECT_EQ(state.ShowMoves, 0);
     EXPECT_TRUE(InteriorIs(2, 5, Queen, BlackCode));
@@ -230,14 +230,14 @@ TEST_F(MarkersTest, HidingMarkersWithAPieceInHandKeepsTargetPiecesWhole) {
 }
 
 TEST_F(MarkersTest, TurnedBoardShowsMarkersAtTheTurnedSquares) {
-    ASSERT_EQ(Play("F2 Down Down Down F1"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("F2 Down Down Down F1"), Phase::Main);
     EXPECT_EQ(Corner(6, 4), (Point{160, 80}));
     EXPECT_TRUE(CircleIs(6, 4, MarkerColour));
     EXPECT_TRUE(CircleIs(5, 4, MarkerColour));
     EXPECT_TRUE(OutlineIs(7, 4, CursorColour));
     EXPECT_TRUE(GridIsBlackExceptCursor());
     // With a piece in hand the turned board shows no markers.
-    ASSERT_EQ(Keys("Space F1"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space F1"), Phase::Main);
     EXPECT_EQ(state.FlipOffset, 0);
     EXPECT_TRUE(InteriorIs(6, 4, 0, 0));
     EXPECT_TRUE(InteriorIs(7, 4, Pawn, WhiteCode));

@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(MoveExecutionTest, PawnDoubleStepRightAfterThePutDown) {
-    ASSERT_EQ(Play("Down Down Down Space Up Up"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Down Down Down Space Up Up"), Phase::Main);
     PutDown();
     EXPECT_EQ(state.SelectionState, 0);
     EXPECT_EQ(state.SideToMove, BlackCode);
@@ -42,12 +42,12 @@ TEST_F(MoveExecutionTest, PawnDoubleStepRightAfterThePutDown) {
 }
 
 TEST_F(MoveExecutionTest, TurnPassesBackAndForth) {
-    ASSERT_EQ(Play("Down Down Down Space Up Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Down Down Down Space Up Space"), Phase::Main);
     EXPECT_EQ(state.SideToMove, BlackCode);
     // White may not move again: its pawn cannot be picked up.
-    ASSERT_EQ(Keys("Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space"), Phase::Main);
     EXPECT_EQ(state.SelectionState, 0);
-    ASSERT_EQ(Keys("Up Up Up Up Space Down Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Up Up Up Up Space Down Space"), Phase::Main);
     EXPECT_EQ(Entry(BlackCode, Pawn, 4), (std::array<int, 3>{AliveValue, 3, 4}));
     EXPECT_EQ(state.SideToMove, WhiteCode);
     EXPECT_EQ(state.HoverSide, BlackCode);
@@ -60,8 +60,8 @@ TEST_F(MoveExecutionTest, CaptureKillsAtOnceAndParksOnTheNextCycle) {
               {{BlackCode, King, 1, 1, 1}},
               {{WhiteCode, King, 1, 8, 8}}},
              WhiteCode, {5, 4});
-    ASSERT_EQ(Keys("Space Up Up"), RunEnd::KeysExhausted);
-    ASSERT_EQ(Keys("Up"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Up Up"), Phase::Main);
+    ASSERT_EQ(Keys("Up"), Phase::Main);
     PutDown();
     EXPECT_EQ(Entry(BlackCode, Knight, 2), (std::array<int, 3>{DeadValue, 2, 4}));
     EXPECT_EQ(Entry(WhiteCode, Rook, 1), (std::array<int, 3>{AliveValue, 2, 4}));
@@ -71,7 +71,7 @@ TEST_F(MoveExecutionTest, CaptureKillsAtOnceAndParksOnTheNextCycle) {
     EXPECT_TRUE(InteriorIs(5, 4, 0, 0));
     // The destination keeps its map entry until the rebuild.
     EXPECT_EQ(state.BoardMap.at(2, 4, PlaneSide), BlackCode);
-    ASSERT_EQ(Keys(""), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys(""), Phase::Main);
     EXPECT_EQ(Entry(BlackCode, Knight, 2), (std::array<int, 3>{DeadValue, 0, 0}));
     EXPECT_EQ(state.BoardMap.at(2, 4, PlaneSide), WhiteCode);
     EXPECT_EQ(state.BoardMap.at(2, 4, PlaneKind), Rook);
@@ -86,33 +86,33 @@ TEST_F(MoveExecutionTest, KingIsCapturedLikeAnyPieceAndTheGameGoesOn) {
               {{WhiteCode, Pawn, 8, 7, 8}},
               {{BlackCode, King, 1, 1, 1}}},
              BlackCode, {4, 4});
-    ASSERT_EQ(Keys("Space Down Down Down Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Down Down Down Space"), Phase::Main);
     EXPECT_EQ(Entry(WhiteCode, King, 1), (std::array<int, 3>{DeadValue, 0, 0}));
     EXPECT_EQ(state.SideToMove, WhiteCode);
     EXPECT_TRUE(InteriorIs(7, 4, Queen, BlackCode));
     // White plays on with its pawn.
-    ASSERT_EQ(Keys("Right Right Right Right Space Up Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Right Right Right Right Space Up Space"), Phase::Main);
     EXPECT_EQ(Entry(WhiteCode, Pawn, 8), (std::array<int, 3>{AliveValue, 6, 8}));
     EXPECT_EQ(state.SideToMove, BlackCode);
 }
 
 TEST_F(MoveExecutionTest, PawnHasNoEnPassant) {
     Position({{{WhiteCode, Pawn, 4, 4, 4}}, {{BlackCode, Pawn, 5, 2, 5}}}, BlackCode, {2, 5});
-    ASSERT_EQ(Keys("Space Down Down Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Down Down Space"), Phase::Main);
     ASSERT_EQ(Entry(BlackCode, Pawn, 5), (std::array<int, 3>{AliveValue, 4, 5}));
-    ASSERT_EQ(Keys("Left"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Left"), Phase::Main);
     EXPECT_EQ(state.HoverKind, Pawn);
     std::vector<std::pair<int, Square>> want{{1, {3, 4}}};
     EXPECT_EQ(BoardSlots(), want);
     // A put-down on (3, 5) moves nothing and takes nothing.
-    ASSERT_EQ(Keys("Space Up Right Space"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Up Right Space"), Phase::Main);
     EXPECT_EQ(Entry(WhiteCode, Pawn, 4), (std::array<int, 3>{AliveValue, 4, 4}));
     EXPECT_EQ(Entry(BlackCode, Pawn, 5), (std::array<int, 3>{AliveValue, 4, 5}));
     EXPECT_EQ(state.SideToMove, WhiteCode);
 }
 
 TEST_F(MoveExecutionTest, ExecuteMoveAloneOnANonTargetOnlyEndsThePickUp) {
-    ASSERT_EQ(Play("Down Down Down Space Up Up Up"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("Down Down Down Space Up Up Up"), Phase::Main);
     const PieceTable white = state.WhitePieces;
     const PieceTable black = state.BlackPieces;
     const BoardMapGrid map = state.BoardMap;

@@ -114,7 +114,7 @@ TEST_F(PiecesDisplayTest, DrawAllPiecesSkipsParkedPieces) {
 }
 
 TEST_F(PiecesDisplayTest, TurnedBoardShowsTheSamePicturesUpright) {
-    ASSERT_EQ(Play("F1"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play("F1"), Phase::Main);
     ASSERT_EQ(state.FlipOffset, 9);
     EXPECT_EQ(Corner(8, 4), (Point{160, 0}));
     EXPECT_TRUE(InteriorIs(8, 4, King, WhiteCode));

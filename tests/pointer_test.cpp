@@ -1,10 +1,10 @@
 // Presses turned into keys: the mapping from a press and the state the game
-// waits in, and the keyboard that expands presses in order with typed keys.
+// waits in, and the runner's stage that expands presses in order with typed
+// keys.
 #include "control/pointer.h"
 
 #include <random>
 
-#include "platform/scripted_input.h"
 #include "replay/state_json.h"
 #include "tests/game_fixture.h"
 #include "tests/support/checked_game.h"
@@ -47,7 +47,7 @@ class PressMappingTest : public GameTest, public ::testing::WithParamInterface<P
 
 TEST_P(PressMappingTest, GivesTheKeysAPlayerWouldType) {
     const PressCase& c = GetParam();
-    ASSERT_EQ(Play(c.setup), RunEnd::KeysExhausted);
+    ASSERT_EQ(Play(c.setup), Phase::Main);
     EXPECT_EQ(Tokens(KeysForPress(state, c.phase, c.press)), c.keys);
 }
 
@@ -136,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PressMappingSweepTest, EveryPressBringsTheCursorToTheSquareUnderIt) {
     for (const int flip : {0, 9}) {
         Screen screen;
-        ScriptedKeyboard keys;
-        Game game(screen, keys);
+        Game game(screen);
         GameState& s = game.state;
         StartUp(game);
         if (flip == 9) FlipBoard(game);
@@ -164,136 +163,103 @@ TEST(PressMappingSweepTest, EveryPressBringsTheCursorToTheSquareUnderIt) {
     }
 }
 
-// A stand-in game for the keyboard: the state and phase a press is mapped
-// against, set by hand.
-class PointerKeyboardTest : public ::testing::Test {
+// The runner's pointer stage, on a game the runner plays: each input in
+// turn, a press turned into its keys only when its turn comes, against the
+// state and wait the keys before it left.
+class RunnerPressTest : public ::testing::Test {
 protected:
-    PointerKeyboardTest() {
-        StartUp(game);
-        game.state.CursorRow = 4;
-        game.state.CursorCol = 4;
-        keyboard.SetKeyHook([this](const std::string& key, const PointerPress* press) {
+    RunnerPressTest() {
+        runner.SetKeyHook([this](const std::string& key, const PointerPress* press) {
             reported.push_back((key.empty() ? "" : Tokens({key})) +
                                (press != nullptr ? "@press" : ""));
         });
+        runner.Start();
     }
 
-    // Every key the keyboard hands out until the inputs run out.
-    std::vector<std::string> Drain() {
-        std::vector<std::string> keys;
-        try {
-            for (;;)
-                keys.push_back(Next());
-        } catch (const KeysExhausted&) {
-        }
-        return keys;
-    }
-
-    // The next key, asked in the wait the game is in.
-    std::string Next() { return keyboard.NextKey(KeyWait{game.state, game.phase}); }
+    const GameState& state() const { return runner.game().state; }
+    Square cursor() const { return {state().CursorRow, state().CursorCol}; }
 
     Screen screen;
-    ScriptedInput input;
-    PointerKeyboard keyboard{input};
-    Game game{screen, keyboard};
+    GameRunner runner{screen, AtGameEnd::Return};
     std::vector<std::string> reported;
 };
 
-TEST_F(PointerKeyboardTest, PressKeysComeWholeBeforeTheNextInput) {
-    input.Push(ExtendedKey(kF2Code));
-    input.Push(Primary(0, 0));  // (1, 1) from (4, 4)
-    input.Push(std::string(" "));
-    std::vector<std::string> keys;
-    keys.push_back(Next());
-    EXPECT_FALSE(keyboard.last_press().has_value());
-    keys.push_back(Next());
-    EXPECT_EQ(keyboard.last_press(), Primary(0, 0));
-    EXPECT_EQ(keyboard.pending_keys(), 6u);
-    // The rest of the press comes without asking the source again.
-    EXPECT_EQ(input.inputs_read(), 2u);
-    for (int i = 0; i < 6; ++i)
-        keys.push_back(Next());
-    EXPECT_EQ(input.inputs_read(), 2u);
-    EXPECT_EQ(keyboard.pending_keys(), 0u);
-    keys.push_back(Next());
-    EXPECT_FALSE(keyboard.last_press().has_value());
-    EXPECT_EQ(Tokens(keys), "F2 Up Up Up Left Left Left Space Space");
+TEST_F(RunnerPressTest, APressHandsTheGameAllItsKeysBeforeTheNextInput) {
+    EXPECT_EQ(runner.Play(ExtendedKey(kF2Code)), Next::Play);
+    EXPECT_EQ(runner.Play(Primary(0, 0)), Next::Play);  // (1, 1) from (4, 4)
+    EXPECT_EQ(cursor(), (Square{1, 1}));
+    EXPECT_EQ(state().SelectionState, 0);  // Space on Black's rook: nothing
+    EXPECT_EQ(runner.PlayKey(" "), Next::Play);
     EXPECT_EQ(reported,
               (std::vector<std::string>{"F2", "Up@press", "Up@press", "Up@press", "Left@press",
                                         "Left@press", "Left@press", "Space@press", "Space"}));
 }
 
-TEST_F(PointerKeyboardTest, PressIsMappedWhenItReachesTheFront) {
-    input.Push(Primary(140, 20));  // (1, 4)
-    input.Push(Primary(140, 20));
-    // The first press's keys, then the state they would leave: the second
-    // press finds the cursor already there.
-    std::vector<std::string> first;
-    for (int i = 0; i < 4; ++i)
-        first.push_back(Next());
-    EXPECT_EQ(Tokens(first), "Up Up Up Space");
-    game.state.CursorRow = 1;
-    EXPECT_EQ(Tokens(Drain()), "Space");
-}
-
-TEST_F(PointerKeyboardTest, PressThatGivesNothingIsDroppedAndTheNextInputFollows) {
-    input.Push(Secondary(10, 10));  // browsing: nothing
-    input.Push(Primary(500, 300));  // the panel's empty rows
-    input.Push(std::string("x"));
-    EXPECT_EQ(Next(), "x");
-    EXPECT_EQ(input.inputs_read(), 3u);
-    EXPECT_EQ(reported, (std::vector<std::string>{"@press", "@press", "x"}));
-}
-
-TEST_F(PointerKeyboardTest, PressesFollowTheWaitTheGameIsIn) {
-    game.phase = Phase::Promotion;
-    input.Push(Primary(0, 0));
-    input.Push(std::string("Q"));
-    EXPECT_EQ(Tokens(Drain()), "Q");
-    game.phase = Phase::Main;
-    game.state.SelectionState = 1;
-    input.Push(Secondary(0, 0));
-    EXPECT_EQ(Tokens(Drain()), "Esc");
-}
-
-TEST_F(PointerKeyboardTest, EmptyPollsPassThroughAndAreNotReported) {
-    input.Push(std::string());
-    input.Push(Primary(140, 140));
-    EXPECT_EQ(Next(), "");
-    EXPECT_EQ(Next(), " ");
+TEST_F(RunnerPressTest, APressIsMappedAgainstTheStateTheKeysBeforeItLeft) {
+    // Typed ahead: the cursor moves to (5, 4) before the press on (1, 4)
+    // is mapped, so the press takes four Up arrows, not three.
+    runner.PlayKey(ExtendedKey(kDownCode));
+    runner.Play(Primary(140, 20));
+    EXPECT_EQ(cursor(), (Square{1, 4}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Down", "Up@press", "Up@press", "Up@press",
+                                                  "Up@press", "Space@press"}));
+    // The same press again finds the cursor there: Space alone.
+    reported.clear();
+    runner.Play(Primary(140, 20));
     EXPECT_EQ(reported, (std::vector<std::string>{"Space@press"}));
 }
 
-TEST_F(PointerKeyboardTest, ThePictureIsPresentedBeforeEachAskOfTheSourceWithTheWait) {
-    std::vector<std::string> presented;
-    keyboard.SetPresent([&](const KeyWait& wait) {
-        presented.push_back(std::to_string(static_cast<int>(wait.phase)) + "@" +
-                            std::to_string(input.inputs_read()));
-    });
-    input.Push(std::string());
-    input.Push(Primary(140, 20));  // (1, 4): Up Up Up Space
-    input.Push(std::string("x"));
-    EXPECT_EQ(Next(), "");
-    EXPECT_EQ(Tokens({Next(), Next(), Next(), Next()}), "Up Up Up Space");
-    game.phase = Phase::ExitQuestion;
-    EXPECT_EQ(Next(), "x");
-    // Not while a press's keys are handed out: the source is not asked.
-    EXPECT_EQ(presented, (std::vector<std::string>{"0@0", "0@1", "2@2"}));
+TEST_F(RunnerPressTest, APressThatGivesNothingIsReportedOnceAndChangesNothing) {
+    const Screen::Picture before = screen.picture();
+    EXPECT_EQ(runner.Play(Secondary(10, 10)), Next::Play);  // browsing: nothing
+    EXPECT_EQ(runner.Play(Primary(500, 300)), Next::Play);  // the panel's empty rows
+    EXPECT_TRUE(screen.picture() == before);
+    EXPECT_EQ(runner.PlayKey("x"), Next::Play);
+    EXPECT_EQ(reported, (std::vector<std::string>{"@press", "@press", "x"}));
+    // An empty key is nothing at all: not reported, not played.
+    EXPECT_EQ(runner.Play(std::string()), Next::Play);
+    EXPECT_EQ(reported.size(), 3u);
+}
+
+TEST_F(RunnerPressTest, PressesFollowTheWaitTheGameIsIn) {
+    // In the exit question a press is nothing; the question stays.
+    runner.PlayKey("\x1b");
+    ASSERT_EQ(runner.wait().phase, Phase::ExitQuestion);
+    runner.Play(Primary(140, 140));
+    EXPECT_EQ(runner.wait().phase, Phase::ExitQuestion);
+    runner.PlayKey("x");
+    ASSERT_EQ(runner.wait().phase, Phase::Main);
+    // With a piece in hand a secondary press is Esc: the piece put back.
+    runner.Play(Primary(130, 250));  // White's pawn (7, 4), picked up
+    ASSERT_EQ(state().SelectionState, 1);
+    reported.clear();
+    runner.Play(Secondary(0, 0));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Esc@press"}));
+    EXPECT_EQ(state().SelectionState, 0);
+    EXPECT_EQ(runner.wait().phase, Phase::Main);
+}
+
+TEST_F(RunnerPressTest, InThePromotionWaitAPressIsNothingAndTheLetterStillChooses) {
+    PlayInputs(runner, InputsFromScript(GameScript("to_promotion.keys")));
+    ASSERT_EQ(runner.wait().phase, Phase::Promotion);
+    reported.clear();
+    runner.Play(Primary(0, 0));
+    runner.Play(Secondary(0, 0));
+    EXPECT_EQ(runner.wait().phase, Phase::Promotion);
+    EXPECT_EQ(reported, (std::vector<std::string>{"@press", "@press"}));
+    runner.PlayKey("Q");
+    EXPECT_EQ(runner.wait().phase, Phase::Main);
 }
 
 // The game itself on presses mixed with typed keys: the same as the keys a
 // player would have typed.
 TEST(PointerGameTest, MixedKeysAndPressesPlayLikeTheirKeys) {
-    const auto play = [](std::vector<Input> inputs, GameState& out) {
+    const auto play = [](const std::vector<Input>& inputs, GameState& out) {
         Screen screen;
-        ScriptedInput input(std::move(inputs));
-        PointerKeyboard keyboard(input);
-        Game game(screen, keyboard);
-        try {
-            MainLoop(game);
-        } catch (const KeysExhausted&) {
-        }
-        out = game.state;
+        GameRunner runner(screen, AtGameEnd::Return);
+        runner.Start();
+        PlayInputs(runner, inputs);
+        out = runner.game().state;
         return screen.picture();
     };
     const auto key = [](const char* token) { return Input(KeyOfToken(token)); };
@@ -321,9 +287,9 @@ TEST(PointerGameTest, MixedKeysAndPressesPlayLikeTheirKeys) {
 }
 
 // Seeded games of mostly presses (on squares, the panel rows, anywhere and
-// off the picture, secondary ones) among typed keys: every cycle keeps every
-// rule, and the keys the pointer keyboard handed out, typed, play the same
-// game to the same state and picture.
+// off the picture, secondary ones) among typed keys, played by the runner:
+// the keys its pointer stage handed the game, typed, play the same game to
+// the same state and picture, and that game keeps every rule in every cycle.
 class PressSoakTest : public ::testing::TestWithParam<std::uint64_t> {};
 
 std::vector<Input> RandomInputs(std::uint64_t seed, int count) {
@@ -366,33 +332,32 @@ std::vector<Input> RandomInputs(std::uint64_t seed, int count) {
 
 TEST_P(PressSoakTest, PressesKeepEveryRuleAndPlayAsTheirKeys) {
     constexpr int kInputs = 4000;
-    ScriptedInput input(RandomInputs(GetParam(), kInputs));
-    PointerKeyboard pointer(input);
+    Screen screen;
+    GameRunner pressed(screen, AtGameEnd::Return);
     std::vector<std::string> handed_out;
     std::size_t from_presses = 0;
-    pointer.SetKeyHook([&](const std::string& key, const PointerPress* press) {
+    pressed.SetKeyHook([&](const std::string& key, const PointerPress* press) {
         if (key.empty()) return;
         handed_out.push_back(key);
         if (press != nullptr) ++from_presses;
     });
-    CheckedGame pressed(pointer);
-    ASSERT_EQ(Joined(pressed.Play()), "") << "seed " << GetParam();
+    pressed.Start();
+    ASSERT_EQ(PlayInputs(pressed, RandomInputs(GetParam(), kInputs)), Next::Play);
 
-    ScriptedKeyboard keys(handed_out);
-    CheckedGame typed(keys);
-    ASSERT_EQ(Joined(typed.Play()), "") << "seed " << GetParam();
+    CheckedGame typed;
+    ASSERT_EQ(Joined(typed.Play(handed_out)), "") << "seed " << GetParam();
+    EXPECT_EQ(typed.keys_played(), handed_out.size());
     EXPECT_EQ(StateJson(pressed.game()), StateJson(typed.game()));
-    EXPECT_TRUE(pressed.screen().picture() == typed.screen().picture());
+    EXPECT_TRUE(screen.picture() == typed.screen().picture());
     EXPECT_EQ(pressed.game().phase, typed.game().phase);
     // The presses did move the game on: pieces left their starting squares.
     Screen start_screen;
-    ScriptedKeyboard none;
-    Game start(start_screen, none);
+    Game start(start_screen);
     StartUp(start);
     EXPECT_NE(pressed.game().state.WhitePieces, start.state.WhitePieces);
     EXPECT_NE(pressed.game().state.BlackPieces, start.state.BlackPieces);
     EXPECT_GT(from_presses, static_cast<std::size_t>(kInputs));
-    EXPECT_GT(pressed.cycles(), static_cast<std::uint64_t>(kInputs));
+    EXPECT_GT(typed.cycles(), static_cast<std::uint64_t>(kInputs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PressSoakTest, ::testing::Values(1u, 2u, 3u, 4u));

@@ -47,15 +47,20 @@ TEST_P(PromotionLetterTest, LetterChoosesThePiece) {
     const Square to = white ? Square{1, 2} : Square{8, 7};
     const int pawn = white ? 2 : 7;
     PawnsReady(c.side, from);
-    ASSERT_EQ(Keys(white ? "Space Up" : "Space Down"), RunEnd::KeysExhausted);
-    // Dropped while waiting: lower case, the Up arrow (NUL "H"), Esc, Space.
-    keyboard.Push("q");
-    keyboard.Push(ExtendedKey(kUpCode));
-    keyboard.Push("\x1b");
-    keyboard.Push(" ");
-    keyboard.Push(c.letter);
+    ASSERT_EQ(Keys(white ? "Space Up" : "Space Down"), Phase::Main);
+    // The put-down leaves the game in the promotion wait, and that wait
+    // drops lower case, the Up arrow (NUL "H"), Esc and Space: each leaves
+    // it where it was.
     HandleNow("Space");
-    EXPECT_EQ(keyboard.keys_left(), 0u);
+    ASSERT_EQ(game.phase, Phase::Promotion);
+    for (const std::string& dropped : {std::string("q"), ExtendedKey(kUpCode), std::string("\x1b"),
+                                       std::string(" "), std::string()}) {
+        EXPECT_FALSE(ChoosePromotion(game, dropped)) << testing::PrintToString(dropped);
+        EXPECT_EQ(game.phase, Phase::Promotion);
+        EXPECT_EQ(Entry(c.side, c.kind, c.instance), (std::array<int, 3>{DeadValue, 0, 0}));
+    }
+    EXPECT_TRUE(ChoosePromotion(game, c.letter));
+    EXPECT_EQ(game.phase, Phase::Main);
     EXPECT_EQ(Entry(c.side, Pawn, pawn), (std::array<int, 3>{DeadValue, 0, 0}));
     EXPECT_EQ(Entry(c.side, c.kind, c.instance), (std::array<int, 3>{AliveValue, to.row, to.col}));
     EXPECT_EQ(MapAt(to.row, to.col), (std::array<int, 3>{c.side, c.kind, c.instance}));
@@ -67,7 +72,8 @@ TEST_P(PromotionLetterTest, LetterChoosesThePiece) {
     EXPECT_EQ(screen.mode(), ScreenMode::GraphicsMode);  // Esc did not end the game
     // The pawn's picture is gone; the new piece shows with the next cycle.
     EXPECT_TRUE(InteriorIs(to.row, to.col, 0, 0));
-    ASSERT_EQ(Keys(""), RunEnd::KeysExhausted);
+    NeedCycle();
+    ASSERT_EQ(Keys(""), Phase::Main);
     EXPECT_EQ(state.HoverKind, c.kind);
     EXPECT_EQ(state.HoverInstance, c.instance);
     EXPECT_TRUE(InteriorIs(to.row, to.col, c.kind, c.side));
@@ -86,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PromotionTest, WaitsForALetterWithThePawnAlreadyGone) {
     PawnsReady(WhiteCode, {2, 1});
-    ASSERT_EQ(Keys("Space Up Space q Up Esc"), RunEnd::KeysExhausted);
-    EXPECT_EQ(game.phase, Phase::Promotion);
+    ASSERT_EQ(Keys("Space Up Space q Up Esc"), Phase::Promotion);
     EXPECT_EQ(Entry(WhiteCode, Pawn, 1), (std::array<int, 3>{DeadValue, 0, 0}));
     EXPECT_EQ(state.QueenCount, 1);
     EXPECT_EQ(state.SelectionState, 0);
@@ -98,7 +103,7 @@ TEST_F(PromotionTest, CountersAreSharedByBothSides) {
     ASSERT_EQ(Keys("Space Up Space Q "  // White Queen 2 on (1, 1)
                    "Down Down Down Down Down Down Right Right Right Right Right "
                    "Space Down Space Q"),  // Black Queen 3 on (8, 6)
-              RunEnd::KeysExhausted);
+              Phase::Main);
     EXPECT_EQ(Entry(WhiteCode, Queen, 2), (std::array<int, 3>{AliveValue, 1, 1}));
     EXPECT_EQ(Entry(BlackCode, Queen, 3), (std::array<int, 3>{AliveValue, 8, 6}));
     EXPECT_EQ(Entry(BlackCode, Queen, 2), (std::array<int, 3>{DeadValue, 0, 0}));
@@ -115,9 +120,9 @@ TEST_F(PromotionTest, RooksGetNineAndTenThenTheLetterIsRefused) {
                    "Space Down Space F "                     // Black Rook 10 on (8, 6)
                    "Up Up Up Up Up Up Left Left Left Left "  // White pawn (2, 2)
                    "Space Up Space F F Q"),                  // no Rook left: a Queen
-              RunEnd::KeysExhausted);
+              Phase::Main);
     EXPECT_EQ(game.phase, Phase::Main);
-    EXPECT_EQ(keyboard.keys_left(), 0u);
+    EXPECT_EQ(keys_taken(), 35u);
     EXPECT_EQ(Entry(WhiteCode, Rook, 9), (std::array<int, 3>{AliveValue, 1, 1}));
     EXPECT_EQ(Entry(BlackCode, Rook, 10), (std::array<int, 3>{AliveValue, 8, 6}));
     EXPECT_EQ(Entry(WhiteCode, Rook, 10), (std::array<int, 3>{DeadValue, 0, 0}));
@@ -131,8 +136,7 @@ TEST_F(PromotionTest, RooksGetNineAndTenThenTheLetterIsRefused) {
 TEST_F(PromotionTest, RefusedLetterKeepsWaiting) {
     PawnsReady(WhiteCode, {2, 1});
     state.RookCount = 10;
-    ASSERT_EQ(Keys("Space Up Space F F"), RunEnd::KeysExhausted);
-    EXPECT_EQ(game.phase, Phase::Promotion);
+    ASSERT_EQ(Keys("Space Up Space F F"), Phase::Promotion);
     EXPECT_EQ(state.RookCount, 10);
     for (int i = 1; i <= InstanceCount; ++i) {
         EXPECT_EQ(Entry(WhiteCode, Rook, i), (std::array<int, 3>{DeadValue, 0, 0}));
@@ -143,7 +147,7 @@ TEST_F(PromotionTest, CaptureOntoTheFarRowPromotesToo) {
     PawnsReady(WhiteCode, {2, 3});
     Place(BlackCode, Rook, 1, 1, 4);
     DrawAllPieces(state, screen);
-    ASSERT_EQ(Keys("Space Up Right Space E"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("Space Up Right Space E"), Phase::Main);
     EXPECT_EQ(Entry(BlackCode, Rook, 1), (std::array<int, 3>{DeadValue, 0, 0}));
     EXPECT_EQ(Entry(WhiteCode, Bishop, 3), (std::array<int, 3>{AliveValue, 1, 4}));
     EXPECT_EQ(MapAt(1, 4), (std::array<int, 3>{WhiteCode, Bishop, 3}));
@@ -152,7 +156,7 @@ TEST_F(PromotionTest, CaptureOntoTheFarRowPromotesToo) {
 
 TEST_F(PromotionTest, NonTargetOnTheFarRowIsNoPromotion) {
     PawnsReady(WhiteCode, {2, 2});
-    ASSERT_EQ(Keys("Space Up Right Space Q"), RunEnd::KeysExhausted);  // (1, 3): empty, no target
+    ASSERT_EQ(Keys("Space Up Right Space Q"), Phase::Main);  // (1, 3): empty, no target
     EXPECT_EQ(game.phase, Phase::Main);
     EXPECT_EQ(Entry(WhiteCode, Pawn, 2), (std::array<int, 3>{AliveValue, 2, 2}));
     EXPECT_EQ(state.QueenCount, 1);
@@ -162,7 +166,7 @@ TEST_F(PromotionTest, NonTargetOnTheFarRowIsNoPromotion) {
 TEST_F(PromotionTest, TurnedBoardKeepsTheLetters) {
     PawnsReady(WhiteCode, {2, 1});
     // Turned, the Down arrow goes toward row 1; "H" is still the Knight.
-    ASSERT_EQ(Keys("F1 Space Down Space Up H"), RunEnd::KeysExhausted);
+    ASSERT_EQ(Keys("F1 Space Down Space Up H"), Phase::Main);
     EXPECT_EQ(Entry(WhiteCode, Knight, 3), (std::array<int, 3>{AliveValue, 1, 1}));
     EXPECT_EQ((Square{state.CursorRow, state.CursorCol}), (Square{1, 1}));
     EXPECT_TRUE(InteriorIs(1, 1, Knight, WhiteCode));

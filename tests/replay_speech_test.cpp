@@ -90,15 +90,18 @@ TEST_F(ReplaySpeechTest, EachLineHoldsWhatWasSaidSinceTheLineBefore) {
     const std::vector<Case> cases = {
         // A press that gives no key has its line: the words of the key
         // before, said as the game came to this wait.
-        {"Down RightClick:10,10 Up x", {"white to move", "d4 empty", "", "d5 empty", ""}},
+        {"Down RightClick:10,10 Up x",
+         {"white to move, cursor d5 empty", "d4 empty", "", "d5 empty", ""}},
         // The keys of a press: one line each, the first with the words
         // before it.
-        {"Click:140,180", {"white to move", "d4 empty", "no white piece here"}},
+        {"Click:140,180", {"white to move, cursor d5 empty", "d4 empty", "no white piece here"}},
         // The run ends where the keys ran out, or at the end of the game.
-        {"Esc", {"white to move", "leave the game? Esc to leave, any other key to stay"}},
+        {"Esc",
+         {"white to move, cursor d5 empty", "leave the game? Esc to leave, any other key to stay"}},
         {"Esc Esc Down",
-         {"white to move", "leave the game? Esc to leave, any other key to stay", "game over"}},
-        {"", {"white to move"}},
+         {"white to move, cursor d5 empty", "leave the game? Esc to leave, any other key to stay",
+          "game over"}},
+        {"", {"white to move, cursor d5 empty"}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Run({"--keys", c.keys, "--speech", P("s.txt")}), 0) << c.keys << ": " << err_;

@@ -801,8 +801,7 @@ TEST(StateJsonTest, StringsEscapeQuotesBackslashesAndControlCharacters) {
 
 TEST(StateJsonTest, TraceLineCarriesTheToken) {
     Screen screen;
-    ScriptedKeyboard keyboard;
-    Game game(screen, keyboard);
+    Game game(screen);
     game.state.LastKey = "\x1b";
     game.phase = Phase::ExitQuestion;
     for (const std::string token : {"\"", "\\", "Esc"}) {

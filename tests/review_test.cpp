@@ -98,7 +98,7 @@ TEST(ReviewTest, KeysTitleAndWords) {
     EXPECT_TRUE(review.Key(ExtendedKey(kEndCode)));
     EXPECT_EQ(review.move(), 9u);
     // Any other key does nothing; Esc leaves.
-    for (const std::string key : {std::string(" "), ExtendedKey(kF1Code), std::string("Q")}) {
+    for (const std::string& key : {std::string(" "), ExtendedKey(kF1Code), std::string("Q")}) {
         EXPECT_TRUE(review.Key(key));
         EXPECT_EQ(review.move(), 9u);
     }

@@ -391,14 +391,21 @@ TEST_F(GameScreenChangesTest, EveryPixelTheGameChangesIsFound) {
     Screen::Picture before{};
     int waits = 0;
     int faulty = 0;
-    keyboard.SetReadHook([&](std::size_t) {
+    const auto at_wait = [&] {
         const std::vector<Rect> areas = Take(screen);
         const Faults faults = Check(areas, before, screen.picture());
         if (faults.missed != 0 && faulty++ < 5) ADD_FAILURE() << "key " << waits << ": " << faults;
         before = screen.picture();
         ++waits;
-    });
-    ASSERT_EQ(Play(test::ReadTestFile("games/full_game.keys")), RunEnd::ProgramExit);
+    };
+    // At each wait, before the key it reads.
+    ASSERT_EQ(Play(""), Phase::Main);
+    for (const std::string& key :
+         test::KeysFromScript(test::ReadTestFile("games/full_game.keys"))) {
+        at_wait();
+        PlayKey(game, key);
+    }
+    ASSERT_EQ(game.phase, Phase::Exited);
     EXPECT_GT(waits, 100);
     EXPECT_EQ(faulty, 0);
 }

@@ -88,8 +88,8 @@ TEST_F(SetupTest, StartValuesOfTheFields) {
     EXPECT_EQ(state.SquareColour, 1);
 }
 
-TEST_F(SetupTest, StateWhenTheMainLoopFirstWaits) {
-    ASSERT_EQ(Play(""), RunEnd::KeysExhausted);
+TEST_F(SetupTest, StateWhenTheGameFirstWaits) {
+    ASSERT_EQ(Play(""), Phase::Main);
     EXPECT_EQ(game.phase, Phase::Main);
     EXPECT_EQ(state.CursorRow, 4);
     EXPECT_EQ(state.CursorCol, 4);

@@ -19,9 +19,9 @@ TEST_P(SoakTest, RealMovesKeepEveryRule) {
     MovePlayer player(GetParam(), kKeysPerSeed);
     std::uint64_t cycles = 0;
     while (player.budget_left()) {
-        CheckedGame game(player);
+        CheckedGame game;
         player.Watch(game.game());
-        const std::vector<std::string> faults = game.Play();
+        const std::vector<std::string> faults = game.Play([&player] { return player.NextKey(); });
         cycles += game.cycles();
         ASSERT_EQ(Joined(faults), "") << "seed " << GetParam() << ", game " << player.stats().games
                                       << ", key " << player.stats().keys;

@@ -1,6 +1,8 @@
 // The game in words: what each key says, from the states of real games
 // before and after it, and the narrator that follows a game from wait to
 // wait.
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "control/narrator.h"
@@ -16,16 +18,13 @@ struct Wait {
 };
 
 // Plays a script from start-up and returns the wait the game stops in: the
-// key wait that found no key, or Exited.
+// key wait after its last key, or Exited.
 Wait PlayTo(std::string_view script) {
     Screen screen;
-    ScriptedKeyboard keyboard(KeysFromScript(script));
-    Game game(screen, keyboard);
-    try {
-        MainLoop(game);
-    } catch (const KeysExhausted&) {
-    } catch (const ProgramExit&) {
-    }
+    Game game(screen);
+    Start(game);
+    for (const std::string& key : KeysFromScript(script))
+        PlayKey(game, key);
     return {game.state, game.phase};
 }
 
@@ -78,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpeechCase{"arrow onto an empty square", "", "Down", "d4 empty"},
         SpeechCase{"arrow onto a piece", "Down Down", "Down", "d2 white pawn"},
         SpeechCase{"arrow against the edge says the square again", "Up Up Up", "Up",
-                   "d8 black king"},
+                   "d8 black king, edge of the board"},
         SpeechCase{"arrow onto a target of the piece in hand", kHoldD2Pawn, "Up",
                    "d3 empty, target"},
         SpeechCase{"arrow off the targets of the piece in hand", kHoldD2Pawn + " Up Up", "Up",
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "choose Q queen, H knight, E bishop or F rook"},
         SpeechCase{"a lower-case letter in the promotion wait",
                    kBeforeKnight + "Down Down Down Down Down Left Space Down Right Space", "q",
-                   "choose Q queen, H knight, E bishop or F rook"},
+                   "capital letters only: choose Q queen, H knight, E bishop or F rook"},
         SpeechCase{"an arrow in the promotion wait",
                    kBeforeKnight + "Down Down Down Down Down Left Space Down Right Space q", "Up",
                    "choose Q queen, H knight, E bishop or F rook"},
@@ -188,59 +187,53 @@ TEST(SpeechPosition, ASideWithNothingLeftSaysNone) {
 }
 
 TEST(SpeechWait, EachWaitHasItsOpening) {
-    EXPECT_EQ(SpeechForWait(PlayTo("").state, Phase::Main), "white to move");
+    EXPECT_EQ(SpeechForWait(PlayTo("").state, Phase::Main), "white to move, cursor d5 empty");
     EXPECT_EQ(SpeechForWait(PlayTo(kHoldD2Pawn + " Up Up Space").state, Phase::Main),
-              "black to move");
+              "black to move, cursor d4 white pawn");
     EXPECT_EQ(SpeechForWait(PlayTo("").state, Phase::Promotion),
               "choose Q queen, H knight, E bishop or F rook");
     EXPECT_EQ(SpeechForWait(PlayTo("Esc").state, Phase::ExitQuestion),
               "leave the game? Esc to leave, any other key to stay");
 }
 
-// A game played on narrating keys: every text said, in order.
-std::vector<std::string> Narrated(std::string_view script, bool resumed = false,
-                                  bool empty_polls = false) {
-    std::vector<std::string> keys = KeysFromScript(script);
-    if (empty_polls) {
-        std::vector<std::string> with_gaps;
-        for (std::string& key : keys) {
-            with_gaps.emplace_back();
-            with_gaps.emplace_back();
-            with_gaps.push_back(std::move(key));
-        }
-        keys = std::move(with_gaps);
-    }
-    ScriptedKeyboard scripted(std::move(keys));
+// A game played by the runner with its words on: every text said, in
+// order. `resumed` keys come from a journal (not said) before the live ones;
+// with `empty_inputs` every live key comes after two inputs of nothing.
+std::vector<std::string> Narrated(std::string_view script, std::string_view resumed = {},
+                                  bool empty_inputs = false) {
     std::vector<std::string> said;
-    PlainKeys plain(&scripted);
-    NarratingKeys narrating(plain);
-    narrating.SetSay([&said](const std::string& text) { said.push_back(text); });
     Screen screen;
-    Game game(screen, narrating);
-    narrating.Start(resumed);
-    try {
-        MainLoop(game);
-    } catch (const KeysExhausted&) {
-    } catch (const ProgramExit&) {
+    GameRunner runner(screen, AtGameEnd::Return);
+    runner.SetJournal(nullptr, KeysFromScript(resumed), {});
+    runner.SetSpeech([&said](const std::string& text) { said.push_back(text); });
+    runner.Start();
+    runner.Resume(std::numeric_limits<std::size_t>::max());
+    for (const std::string& key : KeysFromScript(script)) {
+        if (empty_inputs) {
+            runner.Play(std::string());
+            runner.Play(std::string());
+        }
+        if (runner.PlayKey(key) == Next::Exit) break;
     }
     return said;
 }
 
 TEST(Narrator, SaysTheOpeningThenEachKeyOnceThenTheEnd) {
-    const std::vector<std::string> expected{"white to move",
+    const std::vector<std::string> expected{"white to move, cursor d5 empty",
                                             "d4 empty",
                                             "leave the game? Esc to leave, any other key to stay",
                                             "back to the game",
                                             "leave the game? Esc to leave, any other key to stay",
                                             "game over"};
     EXPECT_EQ(Narrated("Down x Esc Up Esc Esc"), expected);
-    // Polls that find no key say nothing more.
-    EXPECT_EQ(Narrated("Down x Esc Up Esc Esc", false, true), expected);
+    // Inputs of nothing say nothing more.
+    EXPECT_EQ(Narrated("Down x Esc Up Esc Esc", {}, true), expected);
 }
 
 TEST(Narrator, AResumedGameSaysSoWithItsWait) {
-    EXPECT_EQ(Narrated("Down", true),
-              (std::vector<std::string>{"game resumed, white to move", "d4 empty"}));
+    EXPECT_EQ(
+        Narrated("Down", "Down"),
+        (std::vector<std::string>{"game resumed, white to move, cursor d4 empty", "d3 empty"}));
     Narrator narrator;
     narrator.Resumed();
     EXPECT_EQ(narrator.AtKeyWait(PlayTo("Esc").state, Phase::ExitQuestion),

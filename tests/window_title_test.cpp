@@ -9,7 +9,6 @@
 #include "control/main_loop.h"
 #include "control/pointer.h"
 #include "journal/key_script.h"
-#include "platform/scripted_input.h"
 #include "tests/game_fixture.h"
 
 namespace chess::test {
@@ -59,17 +58,9 @@ TEST(WindowTitleTest, FollowsAPlayedGame) {
         {promotion + " Q", "Chess Program — Black to move"},
     };
     for (const Played& c : cases) {
-        auto script = ParseKeyScript(c.keys);
-        ASSERT_TRUE(std::holds_alternative<KeyScript>(script)) << c.keys;
-        Screen screen;
-        ScriptedInput input(std::get<KeyScript>(script).inputs);
-        PointerKeyboard keyboard(input);
-        Game game(screen, keyboard);
-        try {
-            MainLoop(game);
-        } catch (const KeysExhausted&) {
-        }
-        EXPECT_EQ(WindowTitle(game.state, game.phase), c.title) << c.keys;
+        RunnerGame played;
+        played.Play(c.keys);
+        EXPECT_EQ(WindowTitle(played.game().state, played.game().phase), c.title) << c.keys;
     }
 }
 

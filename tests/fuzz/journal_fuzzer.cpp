@@ -1,8 +1,8 @@
 // libFuzzer entry: the input is a key journal as a crash may leave it. It is
 // read back as a start does; what the reader makes of it must hold together
 // (a cut last token dropped, nothing else lost, a key typed next not lost),
-// and a journal it accepts is resumed through the journal's keyboard with
-// every check of every cycle.
+// and a journal it accepts is played with every check of every cycle, and
+// resumed by the runner in slices to what a resume all at once leaves.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +12,10 @@
 #include <variant>
 
 #include "control/journal.h"
+#include "control/runner.h"
 #include "journal/journal_reader.h"
 #include "journal/key_script.h"
-#include "platform/scripted_keyboard.h"
+#include "platform/screen.h"
 #include "tests/support/checked_game.h"
 
 namespace {
@@ -31,12 +32,6 @@ bool IsSpace(char c) {
 bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
-
-// Feeds resumed keys, then ends the game as a script running out does.
-class Exhausted final : public chess::Keyboard {
-public:
-    std::string PollKey() override { throw chess::KeysExhausted{}; }
-};
 
 }  // namespace
 
@@ -118,15 +113,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (rekeys[i] != keys.keys[i]) Fault("its own journal has other keys");
     }
 
-    Exhausted none;
-    chess::JournalKeyboard keyboard(none);
-    keyboard.Resume(keys.keys);
-    chess::CheckedGame game(keyboard);
-    const auto faults = game.Play();
+    chess::CheckedGame game;
+    const auto faults = game.Play(keys.keys);
     if (!faults.empty()) {
         for (const std::string& line : faults)
             std::fprintf(stderr, "fault: %s\n", line.c_str());
         std::abort();
     }
+
+    // The runner's resume, all at once and in slices of a size the input
+    // picks: the same game, in the same wait, on the same picture.
+    const std::size_t slice = 1 + size % 7;
+    chess::Screen at_once_screen;
+    chess::GameRunner at_once(at_once_screen, chess::AtGameEnd::Return);
+    at_once.SetJournal(nullptr, keys.keys, {});
+    at_once.Start();
+    if (at_once.Resume(keys.keys.size() + 1)) Fault("keys left after resuming them all");
+    chess::Screen sliced_screen;
+    chess::GameRunner sliced(sliced_screen, chess::AtGameEnd::Return);
+    sliced.SetJournal(nullptr, keys.keys, {});
+    sliced.Start();
+    std::size_t slices = 0;
+    while (sliced.Resume(slice)) {
+        if (++slices > keys.keys.size()) Fault("a resume that does not end");
+    }
+    if (sliced.wait().phase != at_once.wait().phase ||
+        sliced_screen.picture() != at_once_screen.picture() ||
+        sliced.game().state.WhitePieces != at_once.game().state.WhitePieces ||
+        sliced.game().state.BlackPieces != at_once.game().state.BlackPieces ||
+        sliced.game().state.CursorRow != at_once.game().state.CursorRow ||
+        sliced.game().state.CursorCol != at_once.game().state.CursorCol)
+        Fault("a resume in slices left another game");
     return 0;
 }

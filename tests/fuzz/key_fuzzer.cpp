@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/scripted_keyboard.h"
 #include "tests/support/checked_game.h"
 #include "tests/support/key_bytes.h"
 
@@ -29,9 +28,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    chess::ScriptedKeyboard keys(chess::DecodeKeyBytes({data, size}));
-    chess::CheckedGame game(keys);
-    const std::vector<std::string> faults = game.Play();
+    chess::CheckedGame game;
+    const std::vector<std::string> faults = game.Play(chess::DecodeKeyBytes({data, size}));
     ++g_runs;
     g_keys += game.keys_read();
     g_cycles += game.cycles();

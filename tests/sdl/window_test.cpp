@@ -24,6 +24,16 @@ namespace {
 
 const std::string kNul(1, '\0');
 
+// What the window's loop gets from one wait: the next key or press, or the
+// empty key string when the wait found nothing to hand out.
+Input Poll(WindowInput& input) {
+    if (!input.Wait()) {
+        ADD_FAILURE() << "the wait said the program ends";
+        return std::string();
+    }
+    return input.Take().value_or(std::string());
+}
+
 class WindowInputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -62,11 +72,11 @@ protected:
         event.type = SDL_USEREVENT;
         SDL_PushEvent(&event);
     }
-    // The next key, with the picture presented first as the game's wait
-    // does; a press fails the test.
+    // The next key, with the picture presented first as the window's loop
+    // does before it waits; empty when nothing came; a press fails the test.
     std::string PollKey() {
         keyboard_.Present();
-        return KeyOf(keyboard_.PollInput());
+        return KeyOf(Poll(keyboard_));
     }
     static std::string KeyOf(const Input& input) {
         const auto* key = std::get_if<std::string>(&input);
@@ -175,12 +185,9 @@ TEST_F(WindowInputTest, QuitAndCloseEndTheProgramWithStatusZero) {
         SDL_PushEvent(&event);
         Screen screen;
         WindowInput keyboard(screen, window_);
-        try {
-            keyboard.PollInput();
-            ADD_FAILURE() << "the poll came back";
-        } catch (const ProgramExit& exit) {
-            EXPECT_EQ(exit.status, 0);
-        }
+        EXPECT_FALSE(keyboard.Wait()) << (close ? "close" : "quit");
+        EXPECT_TRUE(keyboard.quit());
+        EXPECT_FALSE(keyboard.Take().has_value());
     }
 }
 
@@ -325,7 +332,7 @@ std::vector<Input> DrainInputs(WindowInput& keyboard) {
             event.type = SDL_USEREVENT;
             SDL_PushEvent(&event);
         }
-        Input input = keyboard.PollInput();
+        Input input = Poll(keyboard);
         if (IsNothing(input) || inputs.size() > 100) break;
         inputs.push_back(std::move(input));
     }
@@ -394,7 +401,7 @@ TEST_F(WindowInputTest, TapIsAPressOnLiftAndAHeldFingerAPressWhenDue) {
     Finger(SDL_FINGERDOWN, 3, 0.5f, 0.25f);
     Input held;
     for (int polls = 0; polls < 1000 && IsNothing(held); ++polls) {
-        held = keyboard_.PollInput();
+        held = Poll(keyboard_);
     }
     const PicturePixel at = pixel(0.5f, 0.25f);
     EXPECT_EQ(held, Input(PointerPress{at.x, at.y, true}));

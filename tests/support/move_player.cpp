@@ -4,7 +4,6 @@
 #include <array>
 
 #include "platform/keys.h"
-#include "platform/scripted_keyboard.h"
 
 namespace chess {
 
@@ -54,14 +53,10 @@ std::uint64_t MovePlayer::Random() {
     return z ^ (z >> 31);
 }
 
-void MovePlayer::EndGame() {
-    throw KeysExhausted{};
-}
-
-std::string MovePlayer::PollKey() {
-    if (stats_.keys >= key_budget_ || game_ == nullptr) EndGame();
-    std::string key = ChooseKey();
-    ++stats_.keys;
+std::optional<std::string> MovePlayer::NextKey() {
+    if (stats_.keys >= key_budget_ || game_ == nullptr) return std::nullopt;
+    std::optional<std::string> key = ChooseKey();
+    if (key) ++stats_.keys;
     return key;
 }
 
@@ -79,7 +74,7 @@ void MovePlayer::NoteChanges() {
     alive_ = alive;
 }
 
-std::string MovePlayer::ChooseKey() {
+std::optional<std::string> MovePlayer::ChooseKey() {
     const GameState& s = game_->state;
     switch (game_->phase) {
         case Phase::Promotion: {
@@ -89,7 +84,7 @@ std::string MovePlayer::ChooseKey() {
             if (s.KnightCount < InstanceCount) letters.emplace_back("H");
             if (s.BishopCount < InstanceCount) letters.emplace_back("E");
             if (s.RookCount < InstanceCount) letters.emplace_back("F");
-            if (letters.empty()) EndGame();
+            if (letters.empty()) return std::nullopt;
             ++stats_.promotions;
             return letters[static_cast<std::size_t>(Below(static_cast<int>(letters.size())))];
         }
@@ -104,12 +99,12 @@ std::string MovePlayer::ChooseKey() {
         case Phase::Exited:
             break;
     }
-    EndGame();
+    return std::nullopt;
 }
 
-std::string MovePlayer::MainKey() {
+std::optional<std::string> MovePlayer::MainKey() {
     NoteChanges();
-    if (moves_ >= max_moves_) EndGame();
+    if (moves_ >= max_moves_) return std::nullopt;
     const GameState& s = game_->state;
     switch (Below(200)) {
         case 0:
@@ -141,7 +136,7 @@ std::string MovePlayer::MainKey() {
     for (;;) {
         const bool goal_valid = piece_ != Square{} &&
                                 s.BoardMap.at(piece_.row, piece_.column, PlaneSide) == s.SideToMove;
-        if (!goal_valid && !ChooseGoalPiece()) EndGame();
+        if (!goal_valid && !ChooseGoalPiece()) return std::nullopt;
         if (cursor != piece_) return SteerTo(piece_);
         // The refresh has just offered this piece's squares.
         std::vector<Square> targets;

@@ -1,4 +1,4 @@
-// A keyboard that plays: it picks a piece of the side to move, steers the
+// A player that plays: asked for each key, it picks a piece of the side to move, steers the
 // cursor to it, picks it up, steers to one of the squares the game offers,
 // puts it down and chooses a piece when a pawn promotes. Now and then it
 // also turns the board, shows or hides the circles, drops a held piece,
@@ -7,11 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "control/game.h"
-#include "platform/keyboard.h"
 
 namespace chess {
 
@@ -26,16 +26,17 @@ struct PlayStats {
     std::uint64_t exits = 0;
 };
 
-class MovePlayer final : public Keyboard {
+class MovePlayer {
 public:
-    // Plays at most key_budget keys over all games; a game ends (the poll
-    // throws KeysExhausted) after max_moves moves or when the side to move
-    // has nothing it can move.
+    // Plays at most key_budget keys over all games; a game ends (NextKey
+    // gives nothing) after max_moves moves or when the side to move has
+    // nothing it can move.
     MovePlayer(std::uint64_t seed, std::uint64_t key_budget, int max_moves = 300);
 
     // The game to read before each key; call before the game starts.
     void Watch(const Game& game);
-    std::string PollKey() override;
+    // The key for the game as it stands now; nothing ends the game.
+    std::optional<std::string> NextKey();
 
     bool budget_left() const { return stats_.keys < key_budget_; }
     const PlayStats& stats() const { return stats_; }
@@ -50,12 +51,11 @@ private:
     std::uint64_t Random();
     int Below(int n) { return static_cast<int>(Random() % static_cast<std::uint64_t>(n)); }
     bool OneIn(int n) { return Below(n) == 0; }
-    std::string ChooseKey();
-    std::string MainKey();
+    std::optional<std::string> ChooseKey();
+    std::optional<std::string> MainKey();
     std::string SteerTo(Square goal);
     bool ChooseGoalPiece();
     void NoteChanges();
-    [[noreturn]] void EndGame();
 
     const Game* game_ = nullptr;
     std::uint64_t rng_ = 0;
