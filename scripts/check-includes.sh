@@ -39,7 +39,7 @@ verdict() {
     model/*)
         case $header in
         display/* | control/* | replay/* | apps/* | tests/* | platform/sdl/* | platform/web/* | \
-            platform/screen.h | platform/keyboard.h | platform/scripted_keyboard.h)
+            platform/screen.h | platform/pointer.h | platform/type_ahead.h)
             echo "model/ is rules on the game state alone"
             ;;
         esac
@@ -47,7 +47,7 @@ verdict() {
     display/*)
         case $header in
         control/* | replay/* | apps/* | tests/* | platform/sdl/* | platform/web/* | \
-            platform/keyboard.h | platform/scripted_keyboard.h)
+            platform/pointer.h | platform/type_ahead.h)
             echo "display/ only draws from the state"
             ;;
         esac
@@ -55,7 +55,7 @@ verdict() {
     checks/*)
         case $header in
         display/* | control/* | replay/* | apps/* | tests/* | platform/sdl/* | platform/web/* | \
-            platform/keyboard.h | platform/scripted_keyboard.h)
+            platform/pointer.h | platform/type_ahead.h)
             echo "checks/ reads the state and the picture alone"
             ;;
         esac

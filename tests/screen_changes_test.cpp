@@ -1,6 +1,6 @@
 // What a window or the canvas draws again after the game drew: the window
-// the screen's changes as rectangles, the canvas the rows that differ from
-// the picture it showed last.
+// the screen's changes as rectangles, the canvas the rows of the screen's
+// change record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 
 #include "platform/changed_areas.h"
 #include "platform/screen.h"
-#include "platform/shown_picture.h"
+#include "platform/change_record.h"
 #include "tests/game_fixture.h"
 
 namespace chess {
@@ -85,29 +85,21 @@ std::vector<Rect> Take(Screen& screen, std::size_t max_areas = 16) {
     return areas;
 }
 
-// The rows that differ must be exactly those TakeChangedRows said, in the
-// band it gave.
-void ExpectRows(ShownPicture& shown, const Screen::Picture& before, const Screen::Picture& after,
-                const std::string& what) {
-    const std::optional<RowBand> band = shown.TakeChangedRows(after);
-    int first = -1;
-    int last = -1;
+// Every row that differs is one the screen's record says changed, inside
+// the band of rows it gives: what the canvas sends again. (A pixel painted
+// and painted back is in the record too, and is sent as the picture holds
+// it.)
+void ExpectRows(const ChangeRecord& record, const Screen::Picture& before,
+                const Screen::Picture& after, const std::string& what) {
+    const std::optional<RowSpan> band = record.Rows();
     for (int y = 0; y < Screen::kHeight; ++y) {
         bool changed = false;
         for (int x = 0; x < Screen::kWidth && !changed; ++x)
             changed = Differs(before, after, x, y);
-        if (changed) {
-            if (first < 0) first = y;
-            last = y;
-        }
-        if (band && y >= band->first && y < band->first + band->count) {
-            ASSERT_EQ(shown.RowChanged(y), changed) << what << ", row " << y;
-        }
-    }
-    if (first < 0) {
-        EXPECT_FALSE(band.has_value()) << what;
-    } else {
-        EXPECT_EQ(band, (RowBand{first, last - first + 1})) << what;
+        if (!changed) continue;
+        ASSERT_TRUE(record.RowChanged(y)) << what << ", row " << y;
+        ASSERT_TRUE(band && y >= band->first && y < band->first + band->count)
+            << what << ", row " << y;
     }
 }
 
@@ -180,11 +172,10 @@ TEST(ChangedAreasTest, EachDrawingIsFound) {
     for (const Case& c : cases) {
         Screen screen;
         Prepare(screen);
-        ShownPicture canvas;
-        canvas.TakeChangedRows(screen.picture());
         screen.ForgetChanges();
         const Screen::Picture before = screen.picture();
         c.draw(screen);
+        ExpectRows(screen.changes(), before, screen.picture(), c.name);
         const std::vector<Rect> areas = Take(screen);
         const Faults faults = Check(areas, before, screen.picture());
         EXPECT_EQ(faults.missed, 0) << c.name;
@@ -192,21 +183,10 @@ TEST(ChangedAreasTest, EachDrawingIsFound) {
             EXPECT_EQ(faults.loose, 0) << c.name;
             EXPECT_EQ(areas.empty(), before == screen.picture()) << c.name;
         }
-        ExpectRows(canvas, before, screen.picture(), c.name);
         // Once taken, nothing is new.
         EXPECT_TRUE(Take(screen).empty()) << c.name;
-        EXPECT_FALSE(canvas.TakeChangedRows(screen.picture()).has_value()) << c.name;
+        EXPECT_FALSE(screen.changes().Rows().has_value()) << c.name;
     }
-}
-
-TEST(ShownPictureTest, AllRowsAreNewAtFirst) {
-    Screen screen;
-    Prepare(screen);
-    ShownPicture canvas;
-    EXPECT_EQ(canvas.TakeChangedRows(screen.picture()), (RowBand{0, Screen::kHeight}));
-    for (int y = 0; y < Screen::kHeight; ++y)
-        ASSERT_TRUE(canvas.RowChanged(y)) << "row " << y;
-    EXPECT_FALSE(canvas.TakeChangedRows(screen.picture()).has_value());
 }
 
 // Changes add up until forgotten; a pixel painted and painted back is
@@ -317,8 +297,6 @@ TEST(ChangedAreasTest, RandomDrawingIsFoundWhole) {
             for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
                 pixels.SetPixel(x, y, colour);
     };
-    ShownPicture canvas;
-    canvas.TakeChangedRows(lines.picture());
     Screen::Picture since = lines.picture();
     constexpr int kSteps = 6000;
     int takes = 0;
@@ -372,9 +350,9 @@ TEST(ChangedAreasTest, RandomDrawingIsFoundWhole) {
         }
         ASSERT_EQ(lines.picture(), pixels.picture()) << "step " << step << ": " << what;
         if (next(40) == 0 || step == kSteps - 1) {
+            ExpectRows(lines.changes(), since, lines.picture(), "step " + std::to_string(step));
             const std::vector<Rect> areas = Take(lines);
             ASSERT_EQ(Check(areas, since, lines.picture()).missed, 0) << "step " << step;
-            ExpectRows(canvas, since, lines.picture(), "step " + std::to_string(step));
             since = lines.picture();
             ++takes;
         }
