@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "control/journal.h"
+#include "journal/key_journal.h"
 #include "control/main_loop.h"
 #include "control/runner.h"
 #include "journal/journal_reader.h"

@@ -9,6 +9,27 @@
 
 namespace chess {
 
+namespace {
+
+bool IsPromotionLetter(std::string_view key) {
+    return key == "Q" || key == "H" || key == "E" || key == "F";
+}
+
+// Whether `key`, read in `wait`, puts a piece down or chooses the new piece
+// of a promotion: the moments the journal is made durable.
+bool IsPutDown(std::string_view key, const KeyWait& wait) {
+    switch (wait.phase) {
+        case Phase::Main:
+            return key == " " && wait.state.SelectionState == 1;
+        case Phase::Promotion:
+            return IsPromotionLetter(key);
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 GameRunner::GameRunner(Screen& screen, AtGameEnd at_end) : at_end_(at_end), game_(screen) {}
 
 GameRunner::~GameRunner() {
@@ -78,7 +99,7 @@ bool GameRunner::Resume(std::size_t max_keys) {
         // The journal held a game that had ended already.
         resume_ = {};
         next_resumed_ = 0;
-        journal_.Close(Phase::Exited);
+        journal_.Close(true);
         if (show_resumed_end_) {
             if (speech_) Speak(SpeechForWait(game_.state, game_.phase));
             return false;
@@ -119,7 +140,7 @@ Next GameRunner::Play(const Input& input) {
 
 Next GameRunner::Key(const std::string& key, const PointerPress* press) {
     if (hook_) hook_(key, press);
-    journal_.Write(key, game_.wait());
+    journal_.Write(key, IsPutDown(key, game_.wait()));
     if (speech_) narrator_.KeyHandedOut(key);
     if (Advance(key) && speech_) narrator_.SquareTyped();
     if (speech_) Speak(narrator_.AtKeyWait(game_.state, game_.phase, last_move_.words()));
@@ -128,7 +149,7 @@ Next GameRunner::Key(const std::string& key, const PointerPress* press) {
 }
 
 Next GameRunner::GameEnded() {
-    journal_.Close(Phase::Exited);
+    journal_.Close(true);
     if (at_end_ == AtGameEnd::Return) {
         closed_ = true;
         return Next::Exit;
@@ -140,7 +161,7 @@ void GameRunner::Close() {
     if (closed_) return;
     closed_ = true;
     // A game left has been kept already.
-    if (game_.phase != Phase::Exited) journal_.Close(game_.phase);
+    if (game_.phase != Phase::Exited) journal_.Close(false);
 }
 
 }  // namespace chess

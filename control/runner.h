@@ -3,7 +3,7 @@
 // key or a press, one at a time; each passes through the runner's stages in
 // order: a press becomes the keys a player would type, against the wait the
 // game is in (control/pointer.h); each key is journalled before the game
-// acts on it (control/journal.h), handed to the game (control/main_loop.h),
+// acts on it (journal/key_journal.h), handed to the game (control/main_loop.h),
 // and then said in words (control/narrator.h). In the main wait, a file
 // letter a..h and then a rank digit 1..8 (keys the game ignores there) bring
 // the cursor to that square as the arrow keys would; the journal keeps the
@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "control/game.h"
-#include "control/journal.h"
 #include "control/narrator.h"
+#include "journal/key_journal.h"
 #include "platform/journal_store.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"

@@ -24,7 +24,7 @@
 #include <variant>
 #include <vector>
 
-#include "control/journal.h"
+#include "journal/key_journal.h"
 #include "journal/journal_reader.h"
 #include "journal/kept_games.h"
 #include "platform/journal_file.h"

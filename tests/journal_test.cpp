@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "control/game.h"
-#include "control/journal.h"
+#include "journal/key_journal.h"
 #include "control/main_loop.h"
 #include "control/pointer.h"
 #include "control/runner.h"

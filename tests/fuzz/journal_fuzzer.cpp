@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "control/journal.h"
+#include "journal/key_journal.h"
 #include "control/runner.h"
 #include "journal/journal_reader.h"
 #include "journal/key_script.h"

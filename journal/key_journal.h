@@ -1,7 +1,7 @@
 // The key journal: every key the game reads is kept, as one key-script token
 // a line, so that a game closed or killed before Esc Esc comes back where it
-// was. The runner hands each live key to the journal before the game acts on
-// it; the journal writes to a JournalStore.
+// was. The game's runner hands each live key to the journal before the game
+// acts on it; the journal writes to a JournalStore.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "control/game.h"
 #include "journal/journal_texts.h"
 #include "platform/journal_store.h"
 
@@ -21,10 +20,6 @@ namespace chess {
 // wait of the game, nothing or "not Esc", and is journalled as F3.
 std::string JournalToken(std::string_view key);
 
-// Whether `key`, read in `wait`, puts a piece down or chooses the new piece
-// of a promotion: the moments the journal is made durable.
-bool IsPutDown(std::string_view key, const KeyWait& wait);
-
 // The journal of the game being played: a line a live key, made durable at
 // every put-down and promotion choice.
 class KeyJournal {
@@ -33,12 +28,13 @@ public:
     void SetStore(JournalStore* store) { store_ = store; }
     bool journalled() const { return store_ != nullptr; }
 
-    // A key read in `wait`, journalled before the game acts on it.
-    void Write(std::string_view key, const KeyWait& wait);
-    // At every end of a game or of the program, with the phase the game
-    // ended in: the journal of a game left by Esc Esc becomes the last
-    // game, any other is made durable as it stands.
-    void Close(Phase phase);
+    // A key, journalled before the game acts on it; `durable` at a put-down
+    // and a promotion's choice, where the journal is made durable.
+    void Write(std::string_view key, bool durable);
+    // At every end of a game or of the program: the journal of a game left
+    // by Esc Esc becomes the last game, any other is made durable as it
+    // stands.
+    void Close(bool left);
 
 private:
     JournalStore* store_ = nullptr;

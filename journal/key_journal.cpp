@@ -1,4 +1,4 @@
-#include "control/journal.h"
+#include "journal/key_journal.h"
 
 #include <string>
 
@@ -6,42 +6,23 @@
 
 namespace chess {
 
-namespace {
-
-bool IsPromotionLetter(std::string_view key) {
-    return key == "Q" || key == "H" || key == "E" || key == "F";
-}
-
-}  // namespace
-
-bool IsPutDown(std::string_view key, const KeyWait& wait) {
-    switch (wait.phase) {
-        case Phase::Main:
-            return key == " " && wait.state.SelectionState == 1;
-        case Phase::Promotion:
-            return IsPromotionLetter(key);
-        default:
-            return false;
-    }
-}
-
 std::string JournalToken(std::string_view key) {
     std::string name = KeyName(key);
     if (name.empty()) return "F3";
     return name;
 }
 
-void KeyJournal::Write(std::string_view key, const KeyWait& wait) {
+void KeyJournal::Write(std::string_view key, bool durable) {
     if (store_ == nullptr || key.empty()) return;
     std::string line = JournalToken(key);
     line += '\n';
     store_->Append(line);
-    if (IsPutDown(key, wait)) store_->Flush();
+    if (durable) store_->Flush();
 }
 
-void KeyJournal::Close(Phase phase) {
+void KeyJournal::Close(bool left) {
     if (store_ == nullptr) return;
-    if (phase == Phase::Exited) {
+    if (left) {
         store_->Finish();
     } else {
         store_->Flush();
