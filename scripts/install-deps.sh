@@ -13,7 +13,7 @@ web_pkgs="emscripten python3 zopfli"
 # The tab's test drives Debian's Chromium from Node.js; the unit tests
 # compress the tab's first picture with zlib (which libpng-dev brings in
 # any case). pgn-extract reads the exported PGN back.
-test_pkgs="$check_pkgs libgtest-dev libbenchmark-dev zlib1g-dev xvfb xdotool x11-apps imagemagick clang
+test_pkgs="$check_pkgs libgtest-dev libbenchmark-dev zlib1g-dev xvfb xdotool x11-apps x11-utils imagemagick clang
     libclang-rt-dev git openbox wmctrl weston $package_pkgs lintian appstream desktop-file-utils
     $web_pkgs chromium pgn-extract"
 

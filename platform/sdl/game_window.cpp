@@ -183,6 +183,28 @@ void GameWindow::ToggleFullscreen() {
     scaled_ = false;
 }
 
+void GameWindow::FitFrame() {
+    if (frame_fitted_ || fullscreen_) return;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+    if (top + left + bottom + right == 0) return;  // not framed yet, or never
+    frame_fitted_ = true;
+    const SDL_Rect desktop = DesktopBounds();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const int room_w = desktop.w - left - right;
+    const int room_h = desktop.h - top - bottom;
+    if (w <= room_w && h <= room_h) return;
+    const Shape size = OpeningWindowSize(room_w, room_h, look_);
+    SDL_SetWindowSize(window_, size.w, size.h);
+    SDL_SetWindowPosition(window_, desktop.x + left + std::max(0, (room_w - size.w) / 2),
+                          desktop.y + top + std::max(0, (room_h - size.h) / 2));
+}
+
 void GameWindow::ToggleLook() {
     const PixelLook old_look = look_;
     look_ = look_ == PixelLook::Square ? PixelLook::Monitor4x3 : PixelLook::Square;

@@ -45,6 +45,12 @@ public:
     // The title bar's text (UTF-8).
     void SetTitle(const std::string& title);
 
+    // Once the window manager has framed the window: where window and frame
+    // together are larger than the usable desktop, the window takes the
+    // largest size that fits with its frame. Asked at every window event
+    // until the frame is known, then never again.
+    void FitFrame();
+
     void ToggleFullscreen();
     void ToggleLook();
     // After the window changed size the picture must be scaled again.
@@ -73,6 +79,7 @@ private:
     std::optional<Toggle> toggled_;
     bool fullscreen_ = false;
     bool scaled_ = false;
+    bool frame_fitted_ = false;
 };
 
 struct WindowError {

@@ -140,6 +140,7 @@ void WindowInput::Handle(const SDL_Event& event, std::uint64_t now_ms) {
             if (IsWatchedWindowDestroyed(event)) quit_ = true;
             break;
         case SDL_WINDOWEVENT:
+            window_.FitFrame();
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     quit_ = true;
