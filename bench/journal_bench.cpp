@@ -14,10 +14,10 @@
 #include <variant>
 #include <vector>
 
-#include "journal/key_journal.h"
 #include "control/main_loop.h"
 #include "control/runner.h"
 #include "journal/journal_reader.h"
+#include "journal/key_journal.h"
 #include "platform/journal_file.h"
 #include "platform/keys.h"
 #include "tests/support/move_player.h"

@@ -24,9 +24,9 @@
 #include <variant>
 #include <vector>
 
-#include "journal/key_journal.h"
 #include "journal/journal_reader.h"
 #include "journal/kept_games.h"
+#include "journal/key_journal.h"
 #include "platform/journal_file.h"
 #include "platform/state_files.h"
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "control/game.h"
-#include "journal/key_journal.h"
 #include "control/main_loop.h"
 #include "control/pointer.h"
 #include "control/runner.h"
 #include "journal/journal_reader.h"
+#include "journal/key_journal.h"
 #include "journal/key_script.h"
 #include "journal/script_input.h"
 #include "platform/journal_store.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/change_record.h"
 #include "platform/changed_areas.h"
 #include "platform/screen.h"
-#include "platform/change_record.h"
 #include "tests/game_fixture.h"
 
 namespace chess {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <variant>
 
-#include "journal/key_journal.h"
 #include "control/runner.h"
 #include "journal/journal_reader.h"
+#include "journal/key_journal.h"
 #include "journal/key_script.h"
 #include "platform/screen.h"
 #include "tests/support/checked_game.h"
@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view kept = text.substr(0, keys.size);
     const std::size_t line_start = kept.find_last_of("\r\n") + 1;  // npos + 1 == 0
     if (keys.size > 0 && !IsScriptSpace(text[keys.size - 1]) && keys.size < text.size() &&
-        !IsScriptSpace(text[keys.size]) && kept.substr(line_start).find('#') == std::string_view::npos)
+        !IsScriptSpace(text[keys.size]) &&
+        kept.substr(line_start).find('#') == std::string_view::npos)
         Fault("kept up to the middle of a token");
     if (keys.ends_mid_line != (keys.size > 0 && !IsLineEnd(text[keys.size - 1])))
         Fault("a kept text ending mid-line not told so");
