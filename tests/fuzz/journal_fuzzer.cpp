@@ -68,17 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (keys.size > text.size()) Fault("kept more than there is");
     const std::string_view kept = text.substr(0, keys.size);
     const std::size_t line_start = kept.find_last_of("\r\n") + 1;  // npos + 1 == 0
-    if (keys.size > 0 && !IsScriptSpace(text[keys.size - 1]) && keys.size < text.size() &&
-        !IsScriptSpace(text[keys.size]) &&
+    if (keys.size > 0 && !chess::IsScriptSpace(text[keys.size - 1]) && keys.size < text.size() &&
+        !chess::IsScriptSpace(text[keys.size]) &&
         kept.substr(line_start).find('#') == std::string_view::npos)
         Fault("kept up to the middle of a token");
     if (keys.ends_mid_line != (keys.size > 0 && !IsLineEnd(text[keys.size - 1])))
         Fault("a kept text ending mid-line not told so");
-    const bool cut = !text.empty() && !IsScriptSpace(text.back());
+    const bool cut = !text.empty() && !chess::IsScriptSpace(text.back());
     if (!cut) {
         // Only white space after the last line's end is left out.
         for (std::size_t i = keys.size; i < text.size(); ++i) {
-            if (!IsScriptSpace(text[i])) Fault("dropped part of a journal that was not cut");
+            if (!chess::IsScriptSpace(text[i])) Fault("dropped part of a journal that was not cut");
         }
         if (keys.ends_mid_line && text.substr(keys.size).find_first_of("\r\n") != text.npos)
             Fault("left out a line end");
