@@ -30,7 +30,12 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 
-start_game --new
+# The window is not focused here: nothing is typed, and openbox may not have
+# shown it yet.
+"$chessboard" --new >"$work/game.log" 2>&1 &
+game_pid=$!
+window=$(timeout 10 xdotool search --all --sync --pid "$game_pid" --name '^Chess Program' | head -n1) ||
+    fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
 # The frame is known once openbox has framed the window.
 extents=""
 for _ in $(seq 100); do
