@@ -14,9 +14,9 @@ chessboard=$1
 # shellcheck source=tests/e2e/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 x_session_require_tools
-for tool in openbox xprop; do
+for tool in openbox xprop wmctrl; do
     command -v "$tool" >/dev/null 2>&1 || {
-        echo "SKIPPED: $tool is not installed (apt-get install openbox x11-utils)"
+        echo "SKIPPED: $tool is not installed (apt-get install openbox x11-utils wmctrl)"
         exit 77
     }
 done
@@ -25,10 +25,13 @@ unset CHESS_X11_PANEL
 x_session_start 1920x1080
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+# Up to 20 s each, for a machine busy with the rest of the suite.
+managing=""
+for _ in $(seq 400); do
+    wmctrl -m >/dev/null 2>&1 && { managing=1; break; }
     sleep 0.05
 done
+[ -n "$managing" ] || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 # The window is not focused here: nothing is typed, and openbox may not have
 # shown it yet.
@@ -38,7 +41,7 @@ window=$(timeout 10 xdotool search --all --sync --pid "$game_pid" --name '^Chess
     fail "no window titled \"Chess Program\" appeared: $(cat "$work/game.log")"
 # The frame is known once openbox has framed the window.
 extents=""
-for _ in $(seq 100); do
+for _ in $(seq 400); do
     extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
     [ -n "$extents" ] && break
     sleep 0.05
