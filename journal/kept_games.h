@@ -94,8 +94,8 @@ std::vector<std::string> ToTrim(std::vector<OwnGame> games, std::string_view jus
 // The tab keeps its last kTabGames finished games in the browser's storage,
 // each under a name of its own numbered in the order they were kept
 // ("chessboard.games.7"), the names listed under kTabGamesList, oldest first;
-// a storage that is full makes room by dropping the oldest, never the game
-// being kept. (Inline: the tab takes nothing else of this file.)
+// the oldest goes only when an eleventh is kept, never to make room. (Inline:
+// the tab takes nothing else of this file.)
 inline constexpr std::size_t kTabGames = 10;
 inline constexpr std::string_view kTabGamesList = "chessboard.games";
 inline std::string TabGameName(std::size_t number) {

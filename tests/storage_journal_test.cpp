@@ -92,6 +92,64 @@ TEST(StorageJournalTest, ALongGameGoesInPiecesOfItsOwnAndResumesWhole) {
     EXPECT_EQ(Stored(storage.inner), played + "Up\n");
 }
 
+// The tab's steps: the lines of a step (thousands, of an opened file) are
+// stored at its end, each piece written once; a piece the storage refuses
+// and those after it wait for the next line, and what the storage holds is
+// always the start of the game.
+TEST(StorageJournalTest, WritesDeferredToTheStepsEndStoreEachPieceOnceInOrder) {
+    CountingStorage storage;
+    StorageJournal journal(storage);
+    journal.DeferWrites();
+    ASSERT_EQ(journal.Begin("# header"), std::nullopt);
+    const std::size_t after_begin = storage.writes;
+    std::string played = "# header\n";
+    for (int i = 0; i < 20000; ++i) {
+        const std::string line = i % 2 ? "Left\n" : "Right\n";
+        journal.Append(line);
+        played += line;
+    }
+    EXPECT_EQ(storage.writes, after_begin);
+    journal.Store();
+    EXPECT_EQ(Stored(storage.inner), played);
+    std::size_t pieces = 0;
+    while (storage.inner.texts.count(PieceName(pieces)) != 0)
+        ++pieces;
+    EXPECT_GT(pieces, 10u);
+    EXPECT_EQ(storage.writes - after_begin, pieces);
+    EXPECT_LE(storage.largest, kPieceBytes + 6);
+
+    // Full: the next step's lines wait, and a step with no new line does not
+    // try again; room again, the next line writes all that waited.
+    std::size_t used = 0;
+    for (const auto& [name, text] : storage.inner.texts)
+        used += text.size();
+    storage.inner.limit = used + 20;
+    for (int i = 0; i < 3000; ++i) {
+        journal.Append("Up\n");
+        played += "Up\n";
+    }
+    journal.Store();
+    EXPECT_EQ(journal.trouble(), StorageTrouble::Full);
+    EXPECT_TRUE(played.starts_with(Stored(storage.inner)));
+    EXPECT_LT(Stored(storage.inner).size(), played.size());
+    const std::size_t writes = storage.writes;
+    journal.Store();
+    EXPECT_EQ(storage.writes, writes);
+    storage.inner.limit = std::size_t(-1);
+    journal.Append("Down\n");
+    played += "Down\n";
+    journal.Store();
+    EXPECT_EQ(journal.trouble(), StorageTrouble::None);
+    EXPECT_EQ(Stored(storage.inner), played);
+
+    // Lines not yet stored are stored before the storage is read: a new
+    // game keeps this one whole.
+    journal.Append("Left\n");
+    played += "Left\n";
+    ASSERT_EQ(journal.Begin("# header"), std::nullopt);
+    EXPECT_EQ(Kept(storage.inner).back(), played);
+}
+
 TEST(StorageJournalTest, FinishedGamesAreKeptTheNewestTenAndNoneWithoutAKey) {
     MemoryStorage storage;
     StorageJournal journal(storage);
@@ -121,8 +179,10 @@ TEST(StorageJournalTest, FinishedGamesAreKeptTheNewestTenAndNoneWithoutAKey) {
         games += name.rfind(kList + ".", 0) == 0;
     EXPECT_EQ(games, kKeptGames);
 
-    // Where the storage is full, the oldest kept games make room for the
-    // one that ends; the journal goes only once it is kept.
+    // Where the storage is full, no kept game makes room for the one that
+    // ends: the ten stay, the game stays in the journal, and the status line
+    // says why it is not kept. With room again, it is kept by the rotation.
+    const std::map<std::string, std::string> before = storage.texts;
     std::size_t used = 0;
     for (const auto& [name, text] : storage.texts)
         used += text.size();
@@ -130,12 +190,25 @@ TEST(StorageJournalTest, FinishedGamesAreKeptTheNewestTenAndNoneWithoutAKey) {
     ASSERT_EQ(journal.Begin("# header"), std::nullopt);
     for (int i = 0; i < 30; ++i)
         journal.Append("Up\n");
+    const std::string played = journal.text();
     journal.Finish();
-    EXPECT_EQ(journal.trouble(), StorageTrouble::None);
-    EXPECT_EQ(Kept(storage).back(), journal.text());
-    EXPECT_LT(Kept(storage).size(), kKeptGames);
-    EXPECT_EQ(Stored(storage), "");
+    EXPECT_EQ(journal.trouble(), StorageTrouble::Full);
+    EXPECT_EQ(Kept(storage), kept);
+    for (const auto& [name, text] : before) {
+        if (name.rfind(kList, 0) == 0) {
+            EXPECT_EQ(storage.texts[name], text) << name;
+        }
+    }
+    EXPECT_TRUE(played.starts_with(Stored(storage)));
+    EXPECT_EQ(journal.Status(),
+              "The game just finished is not kept: the browser's storage is full; Save keys "
+              "downloads it");
+    const std::string left = Stored(storage);
     storage.limit = std::size_t(-1);
+    ASSERT_EQ(journal.Begin("# header"), std::nullopt);
+    EXPECT_EQ(Kept(storage).size(), kKeptGames);
+    EXPECT_EQ(Kept(storage).front(), kept[1]);
+    EXPECT_EQ(Kept(storage).back(), left);
 
     // An unfinished game that a new one replaces is kept too.
     ASSERT_EQ(journal.Begin("# header"), std::nullopt);

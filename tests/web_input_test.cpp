@@ -1,8 +1,10 @@
 // The browser tab's input and frames, without a browser: DOM key values into
 // the game's keys, the queue of keys and presses with its repeat, the rows a
-// frame hands to the canvas, and the text screen's picture.
+// frame hands to the canvas, the text screen's picture, and the board-beside
+// look of a phone on its side.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/text_picture.h"
 #include "platform/touch.h"
 #include "platform/web/canvas_frame.h"
+#include "platform/web/device_view.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/key_queue.h"
 
@@ -240,6 +243,57 @@ TEST(TextPictureTest, CellsInLightGreyOnBlack) {
         }
     }
     EXPECT_GT(lit, 10);
+}
+
+struct BesideCase {
+    int css_w;  // the stage: the whole page inside the safe area
+    int css_h;
+    double dpr;
+    bool full_height;  // the board as tall as the stage
+};
+
+TEST(DeviceViewLayoutTest, BoardBesideAtFullHeightThePanelAtItsTopRight) {
+    const BesideCase cases[] = {
+        {750, 369, 3.0, true},  // 844x390, its insets taken off
+        {640, 360, 3.0, true},  {740, 360, 4.0, true},
+        {568, 320, 2.0, false},  // the panel's cells would be too narrow: the board gives way
+        {600, 360, 1.0, false},
+    };
+    for (const BesideCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.css_w << "x" << c.css_h << " at " << c.dpr);
+        const int w = static_cast<int>(std::lround(c.css_w * c.dpr));
+        const int h = static_cast<int>(std::lround(c.css_h * c.dpr));
+        const ViewLayout layout = LayoutView(w, h, ViewLook::BoardBeside, c.dpr);
+        ASSERT_EQ(layout.look, ViewLook::BoardBeside);
+        ASSERT_EQ(layout.count, 2);
+        const ViewPiece& board = layout.pieces[0];
+        const ViewPiece& panel = layout.pieces[1];
+        EXPECT_EQ(board.clip, kBoardPiece);
+        EXPECT_EQ(panel.clip, kPanelPiece);
+        EXPECT_EQ(board.area.x, 0);
+        if (c.full_height) {
+            EXPECT_NEAR(board.area.h, h, 1);
+        }
+        EXPECT_GE(board.area.w / 8.0 / c.dpr, 35.0);
+        EXPECT_NEAR(board.area.h, board.area.w, 1);
+        EXPECT_GE(panel.area.w / 40.0 / c.dpr, 7.0);
+        EXPECT_LE(panel.area.w, board.area.w);
+        EXPECT_EQ(panel.area.x, board.area.x + board.area.w);  // beside, not over it
+        EXPECT_EQ(panel.area.y, board.area.y);
+        EXPECT_LE(panel.area.x + panel.area.w, w);
+        EXPECT_LE(board.area.y + board.area.h, h);
+        // A press at the panel's top left corner is the panel's first pixel,
+        // at the board's last column its last one.
+        const auto corner = PictureAt(layout, panel.area.x, panel.area.y);
+        ASSERT_TRUE(corner.has_value());
+        EXPECT_EQ(corner->x, kPanelPiece.x);
+        EXPECT_EQ(corner->y, 0);
+        const auto edge = PictureAt(layout, board.area.x + board.area.w - 1, board.area.y);
+        ASSERT_TRUE(edge.has_value());
+        EXPECT_EQ(edge->x, kBoardPiece.w - 1);
+    }
+    // A stage too small for the board and the panel's least cells.
+    EXPECT_EQ(LayoutView(200, 100, ViewLook::BoardBeside, 1.0).look, ViewLook::Square);
 }
 
 }  // namespace

@@ -54,12 +54,23 @@ for (const length of lengths) {
   await page.waitForFunction(() => window.chessPage && window.chessPage.frames > 0);
   const resumeTimes = [];
   for (let i = 0; i < resumes; i += 1) {
-    await page.evaluate((t) => {
-      for (let p = 1; localStorage.getItem(`chessboard.journal.${p}`) !== null; p += 1) {
-        localStorage.removeItem(`chessboard.journal.${p}`);
-      }
-      localStorage.setItem('chessboard.journal', t);
-    }, text);
+    // The journal in the tab's database: one piece, the others gone.
+    await page.evaluate((t) => chessPage.written().then(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('chessboard', 1);
+      open.onsuccess = () => {
+        const transaction = open.result.transaction('texts', 'readwrite');
+        const store = transaction.objectStore('texts');
+        store.getAllKeys().onsuccess = (event) => {
+          for (const name of event.target.result) {
+            if (/^chessboard\.journal\.\d+$/.test(name)) store.delete(name);
+          }
+          store.put(t, 'chessboard.journal');
+        };
+        transaction.oncomplete = () => { open.result.close(); resolve(); };
+        transaction.onerror = () => reject(transaction.error);
+      };
+      open.onerror = () => reject(open.error);
+    })), text);
     await page.reload();
     const frame = await page.waitForFunction(() =>
       window.chessPage && window.chessPage.gameFrameMs >= 0 && window.chessPage.gameFrameMs,
@@ -78,11 +89,10 @@ for (const length of lengths) {
         window.openStart = performance.now();
       }, { once: true });
     });
-    // The game it replaces goes into the list of kept games.
-    const kept = await page.evaluate(() => localStorage.getItem('chessboard.games'));
+    // Read and played (Module._chess_opening says while).
     await input.uploadFile(file);
-    await page.waitForFunction((before) => localStorage.getItem('chessboard.games') !== before,
-      { timeout: 120000 }, kept);
+    await page.waitForFunction(() => window.openStart > 0 && Module._chess_opening() === 0,
+      { timeout: 120000, polling: 20 });
     await page.evaluate(() => window.chessPage.settled());
     openTimes.push(await page.evaluate(() => performance.now() - window.openStart));
   }

@@ -132,15 +132,47 @@ std::vector<Rect> ChangedCells(const Screen::Picture& picture, Screen::Picture& 
     return areas;
 }
 
+// The board at the left, as tall as it may be, and the panel at its top
+// right.
+ViewLayout BesideLayout(int width, int height, double least_panel) {
+    double board = static_cast<double>(height) / kBoardPiece.h;
+    if (width - kBoardPiece.w * board < kPanelPiece.w * least_panel)
+        board = (width - kPanelPiece.w * least_panel) / kBoardPiece.w;
+    const int board_w = static_cast<int>(std::floor(kBoardPiece.w * board));
+    const double room = static_cast<double>(width - board_w) / kPanelPiece.w;
+    const double panel = std::min(board, std::max(least_panel, room));
+    const int panel_w = static_cast<int>(std::floor(kPanelPiece.w * panel));
+    if (board_w < kBoardPiece.w / 2 || panel_w <= 0 || board_w + panel_w > width) {
+        return WholeLayout(width, height, PixelLook::Square);
+    }
+    ViewLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.look = ViewLook::BoardBeside;
+    layout.count = 2;
+    Rect board_rect = PictureRect(board_w, 0, 0, kBoardPiece.x);
+    Rect panel_rect = PictureRect(panel_w, board_w, 0, kPanelPiece.x);
+    const int top = std::max(0, (height - WindowArea(kBoardPiece, board_rect).h) / 2);
+    board_rect.y = top;
+    panel_rect.y = top;
+    const Rect buffer{0, 0, width, height};
+    layout.pieces[0] = {board_rect, kBoardPiece,
+                        Intersect(WindowArea(kBoardPiece, board_rect), buffer)};
+    layout.pieces[1] = {panel_rect, kPanelPiece,
+                        Intersect(WindowArea(kPanelPiece, panel_rect), buffer)};
+    return layout;
+}
+
 }  // namespace
 
 ViewLayout LayoutView(int width, int height, ViewLook look, double device_per_css) {
     if (width <= 0 || height <= 0) return {width, height, look, 0, {}};
     if (look == ViewLook::Square) return WholeLayout(width, height, PixelLook::Square);
     if (look == ViewLook::Monitor4x3) return WholeLayout(width, height, PixelLook::Monitor4x3);
-
     // Device pixels a picture pixel, for the board and for the panel.
     const double least_panel = 7.0 / 8.0 * device_per_css;
+    if (look == ViewLook::BoardBeside) return BesideLayout(width, height, least_panel);
+
     double board = static_cast<double>(width) / kBoardPiece.w;
     double panel = board;
     if (kBoardPiece.h * board + kPanelPiece.h * panel > height) {

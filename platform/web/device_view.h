@@ -2,8 +2,11 @@
 // in device pixels, with the desktop window's scaler, in one of three looks.
 // The two whole-picture looks are the window's; the board-first look, for
 // screens taller than wide, shows the board across the full width and the
-// panel's rows down to the exit question's line below it, each piece still
-// the game's own pixels. Only what changed in the picture is scaled again.
+// panel's rows down to the exit question's line below it; the board-beside
+// look, for a phone on its side, the board at the full height and the panel
+// at the top beside it (the page's keys go under the panel). Each piece is
+// still the game's own pixels. Only what changed in the picture is scaled
+// again.
 #pragma once
 
 #include <array>
@@ -18,7 +21,7 @@
 
 namespace chess::web {
 
-enum class ViewLook { Square, Monitor4x3, BoardFirst };
+enum class ViewLook { Square, Monitor4x3, BoardFirst, BoardBeside };
 
 // The picture's pieces in the board-first look, in picture pixels.
 inline constexpr Rect kBoardPiece{0, 0, 320, 320};
@@ -46,7 +49,11 @@ struct ViewLayout {
 // device_per_css device pixels to a CSS pixel. In the board-first look the
 // panel is as large as the board's scale, or smaller where the screen is
 // short, as long as a character cell stays 7 CSS pixels wide; after that the
-// board gives way. A buffer too small for that gets the square look.
+// board gives way. In the board-beside look the board is as tall as the
+// buffer, at the left, unless the panel beside it would have cells under 7
+// CSS pixels wide; the panel, at the top, takes the width left, no larger
+// than the board's scale. A buffer too small for either gets the square
+// look.
 ViewLayout LayoutView(int width, int height, ViewLook look, double device_per_css);
 
 // The picture pixel that buffer pixel (x, y) shows; nothing off the pieces.

@@ -1,5 +1,9 @@
-// The browser's localStorage as the journal's storage. A page where it is
-// switched off (or full) stores nothing, and the status line says why.
+// The page's storage (IndexedDB, through page.js) as the journal's. The page
+// keeps a copy that the game reads and writes at once, and writes it to the
+// database after each step; a write the database refuses is told to the
+// journal (StorageJournal::Written), and the next one tries it again. A
+// page where the database is switched off stores nothing, and the status
+// line says why.
 #pragma once
 
 #include <optional>

@@ -25,11 +25,13 @@ var chessPage = (function () {
   var viewContext = view.getContext('2d', { alpha: false });
   var viewImage = null;
   // The looks a player steps through: board first (on a screen taller than
-  // wide), square pixels, the monitor's 4:3; the game's codes for them.
-  var kBoardFirst = 2, kSquare = 0, kMonitor = 1;
+  // wide), board beside (on a phone on its side), square pixels, the
+  // monitor's 4:3; the game's codes for them.
+  var kBoardFirst = 2, kSquare = 0, kMonitor = 1, kBeside = 3;
+  var onItsSide = window.matchMedia('(orientation: landscape) and (max-height: 560px)');
   // The player's pick, or -1 for the first of the screen's looks.
   var chosenLook = -1;
-  var lookNames = ['Square', '4:3', 'Board'];
+  var lookNames = ['Square', '4:3', 'Board', 'Board'];
   var lookButton = document.getElementById('look');
   // What the page's events ask of the game before it has started (the first
   // picture is shown meanwhile), in order; null once it has.
@@ -74,6 +76,7 @@ var chessPage = (function () {
   }
 
   function looks() {
+    if (onItsSide.matches) return [kBeside, kSquare, kMonitor];
     return stage.clientHeight > stage.clientWidth ? [kBoardFirst, kSquare, kMonitor] : [kSquare, kMonitor];
   }
   function currentLook() {
@@ -94,10 +97,13 @@ var chessPage = (function () {
   function fit() {
     fitQueued = false;
     var dpr = window.devicePixelRatio || 1;
+    var look = currentLook();
+    // Board beside: the stage is the whole page, the keys over its part
+    // under the panel.
+    document.body.classList.toggle('beside', look === kBeside);
     var cssW = stage.clientWidth, cssH = stage.clientHeight;
     if (cssW <= 0 || cssH <= 0) return;
     var w = Math.round(cssW * dpr), h = Math.round(cssH * dpr);
-    var look = currentLook();
     var shape = [w, h, look, dpr].join();
     if (shape === laidOut) return;
     laidOut = shape;
@@ -120,6 +126,11 @@ var chessPage = (function () {
       canvas.style.top = y + 'px';
       canvas.style.width = pw + 'px';
       canvas.style.height = ph + 'px';
+      if (_chess_view_piece(0, 4) === kBeside) {
+        document.body.style.setProperty('--board-w', Math.ceil(pw) + 'px');
+        document.body.style.setProperty('--panel-h',
+          Math.ceil((_chess_view_piece(1, 1) + _chess_view_piece(1, 3)) / dpr) + 'px');
+      }
     });
   }
   // One new layout for any number of resizes in a frame.
@@ -167,8 +178,42 @@ var chessPage = (function () {
     showOwn(!document.body.classList.contains('own-open'));
   });
 
+  // An on-screen key with the focus: Enter and Space press it (down, then
+  // up as the key comes up); Tab moves on from it; other keys are the
+  // game's, as on the board. Any other button with the focus is the
+  // browser's to press.
+  var keyDownOn = null;
+  function onScreenKey(event) {
+    var target = event.target;
+    if (!target || target.tagName !== 'BUTTON' || (event.key !== 'Enter' && event.key !== ' ')) return false;
+    var name = target.getAttribute('data-key');
+    if (!name) return true;
+    event.preventDefault();
+    if (event.type === 'keydown' && !event.repeat) {
+      keyDownOn = name;
+      later(function () {
+        text(0, name);
+        _chess_press(1);
+        notify();
+      });
+    } else if (event.type === 'keyup' && keyDownOn === name) {
+      keyDownOn = null;
+      later(function () {
+        text(0, name);
+        _chess_press(0);
+        notify();
+      });
+    }
+    return true;
+  }
+
   function onControl(event) {
     var target = event.target;
+    if (event.key === 'Tab' && !event.shiftKey && !event.ctrlKey && !event.altKey) {
+      // Tab is no key of the game: it goes on to the page's controls.
+      if (event.type === 'keydown') page.hush();
+      return true;
+    }
     if (target === canvas && event.key === 'Tab' && event.shiftKey) {
       // The board comes first in the page: Shift+Tab from it goes round to
       // the last of the controls (on a phone, shown over the keys first).
@@ -200,12 +245,15 @@ var chessPage = (function () {
   }
 
   function keyDown(event) {
-    if (onControl(event)) return;
+    if (onScreenKey(event) || onControl(event)) return;
     var browserToo = browserKey(event);
     later(function () {
       text(0, event.key);
       text(1, event.code);
       var action = _chess_key_down(modifiers(event), event.repeat ? 1 : 0);
+      // A key that gives the game nothing (a lone Ctrl or Shift) still
+      // stops the words being read.
+      if (action === 0 && !event.repeat) page.hush();
       if (action !== 0 && !browserToo) event.preventDefault();
       if (action === 2) toggleFullscreen();
       if (action === 3) toggleLook();
@@ -213,6 +261,7 @@ var chessPage = (function () {
     });
   }
   function keyUp(event) {
+    if (onScreenKey(event)) return;
     later(function () {
       text(1, event.code);
       _chess_key_up();
@@ -314,20 +363,277 @@ var chessPage = (function () {
     canvas.focus({ preventScroll: true });
   });
 
+  // The key journal's storage: IndexedDB (the database chessboard, its
+  // texts by name). The game reads and writes a copy of it here at once
+  // (texts), and each step's writes go to the database in order: all that
+  // waits in one transaction, which the database takes whole or not at all,
+  // so that what it holds is always what the game had at the end of some
+  // step. A transaction refused (the storage full, say) leaves its writes
+  // waiting: the game is told at once, and the next write tries them all
+  // again. The kept games' texts are read from the database when they are
+  // wanted (kLater in the copy).
+  var kLater = {};
+  var texts = new Map();
+  var waiting = new Map();
+  var inFlight = null;
+  var db = null;
+  // 0 while every write is stored, else why not: 1 full, 2 blocked, 3 other.
+  var trouble = 0;
+  var writtenWaiters = [];
   var warnedOfStorage = false;
   var lastRead = '';
+  var kStore = 'texts';
   function storageWarning(error) {
     if (warnedOfStorage) return;
     warnedOfStorage = true;
     console.warn('chessboard: the browser keeps no journal of this game: ' + error);
   }
-  function storageGet(name) {
+  function troubleOf(error) {
+    var name = error && error.name;
+    if (name === 'QuotaExceededError') return 1;
+    return name === 'SecurityError' || name === 'InvalidStateError' ? 2 : 3;
+  }
+  function isKeptGame(name) {
+    return /^chessboard\.games\.\d+$/.test(name);
+  }
+  function openDatabase() {
+    return new Promise(function (resolve, reject) {
+      var request = indexedDB.open('chessboard', 1);
+      request.onupgradeneeded = function () {
+        if (!request.result.objectStoreNames.contains(kStore)) request.result.createObjectStore(kStore);
+      };
+      request.onsuccess = function () { resolve(request.result); };
+      request.onerror = function () { reject(request.error); };
+      request.onblocked = function () { reject(new Error('the database is blocked')); };
+    });
+  }
+  function done(request) {
+    return new Promise(function (resolve, reject) {
+      request.onsuccess = function () { resolve(request.result); };
+      request.onerror = function () { reject(request.error); };
+    });
+  }
+  // Every text but the kept games' into the copy.
+  function loadTexts() {
+    var store = db.transaction(kStore).objectStore(kStore);
+    return done(store.getAllKeys()).then(function (names) {
+      return Promise.all(names.map(function (name) {
+        if (isKeptGame(name)) {
+          texts.set(name, kLater);
+          return null;
+        }
+        return done(store.get(name)).then(function (value) {
+          if (typeof value === 'string') texts.set(name, value);
+        });
+      }));
+    });
+  }
+  // An earlier build kept everything in localStorage: taken over on the
+  // first visit that plays the game, and removed there once the database
+  // holds it. What the database holds already stays: a journal of the old
+  // storage goes in as the old builds' last game (kept with the finished
+  // ones), its kept games as older than the database's.
+  function takeOverLocalStorage() {
+    var old = [];
     try {
-      return window.localStorage.getItem(name);
+      for (var i = 0; i < window.localStorage.length; i += 1) {
+        var name = window.localStorage.key(i);
+        if (/^chessboard\.(journal|games|bad|last)/.test(name)) old.push(name);
+      }
     } catch (error) {
-      storageWarning(error);
-      return null;
+      return;
     }
+    if (old.length === 0) return;
+    var get = function (name) { return window.localStorage.getItem(name); };
+    var put = function (name, value) { if (value !== null) page.storageSet(name, value); };
+    var journal = null;
+    for (var piece = 0; get(journalPiece(piece)) !== null; piece += 1) {
+      journal = (journal || '') + get(journalPiece(piece));
+    }
+    if (journal !== null) {
+      var mine = storedJournal();
+      if (!mine.replace(/#.*/g, '').trim()) {
+        // This storage's journal holds no key yet: the old one goes on.
+        for (piece = 0; texts.has(journalPiece(piece)); piece += 1) page.storageRemove(journalPiece(piece));
+        for (piece = 0; get(journalPiece(piece)) !== null; piece += 1) {
+          put(journalPiece(piece), get(journalPiece(piece)));
+        }
+      } else if (!texts.has('chessboard.last')) {
+        put('chessboard.last', journal);
+      } else {
+        put(freeName('chessboard.bad'), journal);
+      }
+    }
+    if (get('chessboard.last') !== null) {
+      put(texts.has('chessboard.last') ? freeName('chessboard.bad') : 'chessboard.last',
+        get('chessboard.last'));
+    }
+    var list = (texts.get('chessboard.games') || '').split('\n').filter(Boolean);
+    var last = 0;
+    list.forEach(function (name) { last = Math.max(last, Number(name.split('.')[2]) || 0); });
+    var oldList = (get('chessboard.games') || '').split('\n').filter(Boolean).filter(function (name) {
+      return get(name) !== null;
+    });
+    var moved = oldList.map(function (name) {
+      var to = list.length ? 'chessboard.games.' + (last += 1) : name;
+      put(to, get(name));
+      return to;
+    });
+    if (moved.length) put('chessboard.games', moved.concat(list).map(function (n) { return n + '\n'; }).join(''));
+    old.filter(function (name) { return /^chessboard\.bad/.test(name); }).forEach(function (name) {
+      put(texts.has(name) ? freeName('chessboard.bad') : name, get(name));
+    });
+    written().then(function () {
+      if (trouble !== 0) return;
+      old.forEach(function (name) { window.localStorage.removeItem(name); });
+    });
+  }
+  function journalPiece(index) {
+    return 'chessboard.journal' + (index ? '.' + index : '');
+  }
+  function freeName(start) {
+    var name = start;
+    for (var n = 2; texts.has(name); n += 1) name = start + '.' + n;
+    return name;
+  }
+  // The database opened and read (and the old storage taken over, by the
+  // tab that plays): the game may start. Without it, nothing is kept.
+  var storageReady = chessHeld.catch(function () { return 1; }).then(function (held) {
+    if (!window.indexedDB) throw new Error('no IndexedDB');
+    return openDatabase().then(function (opened) {
+      db = opened;
+      db.onversionchange = function () { db.close(); };
+      return loadTexts();
+    }).then(function () {
+      // What a reload cut short before the database had it: in the copy,
+      // and written again by the tab that plays.
+      var ahead = null;
+      try {
+        ahead = JSON.parse(window.localStorage.getItem(kAhead) || 'null');
+      } catch (error) {
+      }
+      if (ahead) {
+        Object.keys(ahead).forEach(function (name) {
+          if (ahead[name] === null) texts.delete(name); else texts.set(name, ahead[name]);
+          if (held) queueWrite(name, ahead[name]);
+        });
+      }
+      if (held) takeOverLocalStorage();
+      // Kept however full the disk: asked once the game is being stored.
+      if (held && navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().catch(function () {});
+      }
+    });
+  }).catch(function (error) {
+    db = null;
+    trouble = troubleOf(error);
+    if (trouble === 3) trouble = 2;
+    storageWarning(error);
+  });
+
+  function queueWrite(name, value) {
+    waiting.set(name, value);
+    if (!inFlight) queueMicrotask(writeWaiting);
+  }
+  // The writes not yet in the database, in localStorage too (written at
+  // once), while they are few: a reload a moment after a key, before the
+  // database's transaction is done, finds them there (loadTexts).
+  var kAhead = 'chessboard.ahead';
+  function writeAhead() {
+    var all = {};
+    var size = 0;
+    [inFlight, waiting].forEach(function (writes) {
+      if (writes) writes.forEach(function (value, name) {
+        all[name] = value;
+        size += value === null ? 0 : value.length;
+      });
+    });
+    try {
+      if (size > 65536 || Object.keys(all).length === 0) window.localStorage.removeItem(kAhead);
+      else window.localStorage.setItem(kAhead, JSON.stringify(all));
+    } catch (error) {
+      try { window.localStorage.removeItem(kAhead); } catch (e) {}
+    }
+  }
+  function writeWaiting() {
+    if (inFlight || waiting.size === 0 || db === null) return settleWritten();
+    var writes = waiting;
+    waiting = new Map();
+    inFlight = writes;
+    writeAhead();
+    var transaction;
+    var failed = function (error) {
+      inFlight = null;
+      // The writes wait again, under what came after them.
+      writes.forEach(function (value, name) { if (!waiting.has(name)) waiting.set(name, value); });
+      var kept = false;
+      writes.forEach(function (value, name) { if (value !== null && isKeptGame(name)) kept = true; });
+      storageWarning(error);
+      trouble = troubleOf(error);
+      later(function () {
+        _chess_storage_trouble(trouble, kept ? 1 : 0);
+        notify();
+      });
+      settleWritten();
+    };
+    try {
+      transaction = db.transaction(kStore, 'readwrite');
+      var store = transaction.objectStore(kStore);
+      writes.forEach(function (value, name) {
+        if (value === null) store.delete(name); else store.put(value, name);
+      });
+    } catch (error) {
+      if (transaction) try { transaction.abort(); } catch (e) {}
+      return failed(error);
+    }
+    transaction.oncomplete = function () {
+      inFlight = null;
+      if (waiting.size === 0) writeAhead();
+      // A kept game once stored is read from the database when wanted.
+      writes.forEach(function (value, name) {
+        if (value !== null && isKeptGame(name) && texts.get(name) === value) texts.set(name, kLater);
+      });
+      if (trouble !== 0) {
+        trouble = 0;
+        later(function () {
+          _chess_storage_trouble(0, 0);
+          notify();
+        });
+      }
+      if (waiting.size) writeWaiting(); else settleWritten();
+    };
+    transaction.onabort = function () {
+      if (inFlight === writes) failed(transaction.error || new DOMException('aborted', 'AbortError'));
+    };
+  }
+  function settleWritten() {
+    if (inFlight || (waiting.size && trouble === 0 && db !== null)) return;
+    var waiters = writtenWaiters;
+    writtenWaiters = [];
+    waiters.forEach(function (settle) { settle(); });
+  }
+  // Resolves once the database holds every write so far (or has refused it).
+  function written() {
+    return new Promise(function (resolve) {
+      writtenWaiters.push(resolve);
+      settleWritten();
+    });
+  }
+  // A text as the game has it; a kept game's from the database.
+  function storedText(name) {
+    var value = texts.get(name);
+    if (value === undefined) return Promise.resolve(null);
+    if (value !== kLater) return Promise.resolve(value);
+    return done(db.transaction(kStore).objectStore(kStore).get(name)).then(function (text) {
+      return typeof text === 'string' ? text : null;
+    });
+  }
+  // The journal as the database holds it, for Save keys where the game has
+  // stopped: the same as index.html's, once the game's code is there.
+  function storedJournal() {
+    var text = '';
+    for (var i = 0; texts.get(journalPiece(i)) !== undefined; i += 1) text += texts.get(journalPiece(i));
+    return text;
   }
 
   // Save keys: the game being played (from memory, whatever the storage
@@ -335,7 +641,8 @@ var chessPage = (function () {
   // stopped, what the storage holds (index.html).
   var kept = document.getElementById('kept');
   function keptNames() {
-    return (storageGet('chessboard.games') || '').split('\n').filter(Boolean).reverse();
+    var list = texts.get('chessboard.games');
+    return (typeof list === 'string' ? list : '').split('\n').filter(Boolean).reverse();
   }
   function listKept() {
     var chosen = kept.value;
@@ -349,29 +656,171 @@ var chessPage = (function () {
   kept.addEventListener('focus', listKept);
   kept.addEventListener('pointerdown', listKept);
   document.getElementById('download').onclick = function () {
-    var text = null;
     if (kept.value) {
-      text = storageGet(kept.value);
-    } else if (early === null && !stopped) {
+      storedText(kept.value).then(function (text) { chessSave(text || ''); });
+      return;
+    }
+    var text = null;
+    if (early === null && !stopped) {
       var at = _chess_keys_text();
       if (at) text = UTF8ToString(at);
     }
-    chessSave(text !== null ? text : chessStored());
+    if (text !== null) chessSave(text);
+    else if (early === null) chessSave(storedJournal());
+    else chessStored().then(chessSave);
   };
 
-  // Open keys: a keys file chosen or dropped on the page is played as the
-  // replay tool plays it, and goes on as this tab's game.
-  function openFile(file) {
-    if (!file) return;
-    file.text().then(function (text) {
-      later(function () {
-        var size = lengthBytesUTF8(text);
-        stringToUTF8(text, _chess_open_buffer(size), size + 1);
-        _chess_open(size);
-        notify();
+  // The keys of the game being played, or of the kept game chosen: then.
+  function chosenText(then) {
+    if (kept.value) return storedText(kept.value).then(function (text) { then(text || ''); });
+    var at = early === null && !stopped ? _chess_keys_text() : 0;
+    if (at) then(UTF8ToString(at));
+    else if (early === null) then(storedJournal());
+    else chessStored().then(then);
+  }
+  function toGame(text) {
+    var size = lengthBytesUTF8(text);
+    stringToUTF8(text, _chess_page_buffer(size), size + 1);
+    return size;
+  }
+  function saveFile(text, name) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); });
+  }
+  // Save PGN and Copy FEN: the record of the game being played, or of the
+  // kept game chosen, made from its keys by a program of its own
+  // (chessboard-record.js), fetched the first time it is wanted.
+  var recorder = null;
+  function recordProgram() {
+    if (!recorder) {
+      recorder = new Promise(function (resolve, reject) {
+        var script = document.createElement('script');
+        script.src = 'chessboard-record.js';
+        script.onload = function () { window['chessRecord']().then(resolve, reject); };
+        script.onerror = function () { reject(new Error('chessboard-record.js did not load')); };
+        document.head.append(script);
+      });
+      recorder.catch(function () { recorder = null; });
+    }
+    return recorder;
+  }
+  function toProgram(program, text) {
+    var size = program['lengthBytesUTF8'](text);
+    program['stringToUTF8'](text, program['_chess_record_buffer'](size), size + 1);
+    return size;
+  }
+  function record(fen, then) {
+    chosenText(function (text) {
+      recordProgram().then(function (program) {
+        var at = program['_chess_record'](toProgram(program, text), fen);
+        if (at) then(program['UTF8ToString'](at));
+      }, function (error) {
+        statusLine.textContent = 'Chess Program \u2014 the record of the game did not load: ' + error.message;
       });
     });
   }
+  document.getElementById('pgn').addEventListener('click', function () {
+    record(0, function (pgn) { saveFile(pgn, 'chessboard.pgn'); });
+  });
+  document.getElementById('fen').addEventListener('click', function () {
+    var clipboard = navigator.clipboard;
+    record(1, function (fen) {
+      fen = fen.trim();
+      var said = function (words) {
+        page.speak(words);
+        statusLine.textContent = 'Chess Program \u2014 ' + words;
+      };
+      (clipboard ? clipboard.writeText(fen) : Promise.reject(new Error('no clipboard')))
+        .then(function () { said('FEN copied: ' + fen); },
+          function () { said('FEN (not copied): ' + fen); });
+    });
+  });
+  // A kept game chosen in the list is stepped through, read-only, until Esc
+  // (or the game in progress is chosen again), by the program of the
+  // record: the game's keys go to it (reviewKey), and its picture and title
+  // come back to the game, which shows them in place of its own.
+  var reviewed = null;
+  var reviewShowQueued = false;
+  function leaveReview() {
+    reviewed = null;
+    _chess_review_leave();
+    notify();
+  }
+  function showReview() {
+    reviewShowQueued = false;
+    if (!reviewed) return;
+    var program = reviewed;
+    var at = program['_chess_review_picture']();
+    HEAPU8.set(program['HEAPU8'].subarray(at, at + W * H), _chess_review_frame());
+    _chess_review_show(toGame(program['UTF8ToString'](program['_chess_review_title']())));
+  }
+  function reviewWords() {
+    page.speak(reviewed['UTF8ToString'](reviewed['_chess_review_words']()));
+  }
+  kept.addEventListener('change', function () {
+    var name = kept.value;
+    var program = name ? recordProgram() : Promise.reject(null);
+    Promise.all([storedText(name), program]).then(function (both) {
+      later(function () {
+        if (both[0] === null || kept.value !== name ||
+            both[1]['_chess_review_open'](toProgram(both[1], both[0])) < 0) return leaveReview();
+        reviewed = both[1];
+        showReview();
+        reviewWords();
+      });
+    }, function () { later(leaveReview); });
+    showOwn(false);
+    canvas.focus({ preventScroll: true });
+  });
+  document.getElementById('openkeys').addEventListener('click', function () {
+    document.getElementById('open').click();
+  });
+
+  // Open keys: a keys file chosen or dropped on the page is played as the
+  // replay tool plays it, and goes on as this tab's game.
+  // The file is read a slice at a time, as the game asks for it
+  // (readOpened): only a slice or two of it is ever in memory, and the page
+  // answers all the while. Esc stops it.
+  var openedFile = null;
+  function openFile(file) {
+    if (!file) return;
+    later(function () {
+      openedFile = file;
+      _chess_open_file(file.size);
+      notify();
+    });
+  }
+  function readOpened(offset, size) {
+    var file = openedFile;
+    if (file === null) return;
+    file.slice(offset, offset + size).arrayBuffer().then(function (buffer) {
+      if (openedFile !== file) return;
+      var bytes = new Uint8Array(buffer);
+      // (The buffer may grow the memory: HEAPU8 is read after it.)
+      var at = _chess_open_slice_buffer(bytes.length);
+      HEAPU8.set(bytes, at);
+      _chess_open_slice(bytes.length);
+      notify();
+    }, function (error) {
+      if (openedFile !== file) return;
+      console.warn('chessboard: the file could not be read: ' + error);
+      _chess_open_slice_buffer(0);
+      _chess_open_slice(0);
+      notify();
+    });
+  }
+  window.addEventListener('keydown', function (event) {
+    if (event.key !== 'Escape' || early !== null || !_chess_opening()) return;
+    _chess_open_cancel();
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    notify();
+  }, true);
   var open = document.getElementById('open');
   open.addEventListener('change', function () {
     openFile(open.files[0]);
@@ -383,9 +832,12 @@ var chessPage = (function () {
     openFile(event.dataTransfer.files[0]);
   });
 
-  // A button clicked with a pointer gives the focus back to the board.
-  document.getElementById('own').addEventListener('click', function (event) {
-    if (event.detail > 0 && event.target.tagName === 'BUTTON') canvas.focus({ preventScroll: true });
+  // A button clicked with a pointer gives the focus back to the board (the
+  // keys typed next are the game's, not the button's).
+  ['own', 'keys'].forEach(function (id) {
+    document.getElementById(id).addEventListener('click', function (event) {
+      if (event.detail > 0 && event.target.closest('button')) canvas.focus({ preventScroll: true });
+    });
   });
 
   // New game: Esc, as on the game's own keys, so the game asks first.
@@ -407,6 +859,8 @@ var chessPage = (function () {
   // comes back as the one that plays it.
   function showTakeOver() {
     takeOver.hidden = false;
+    // The game's keys do nothing here: Take over stands in for them.
+    document.body.classList.add('following');
     navigator.locks.request('chessboard.journal', function () { location.reload(); });
   }
   takeOver.addEventListener('click', function () {
@@ -482,52 +936,89 @@ var chessPage = (function () {
       if (region !== null) region.replaceChildren(document.createTextNode(value));
       page.spoken += 1;
     },
+    // A kept game is stepped through (1) or no longer (0).
+    reviewing: function (shown) {
+      if (!shown) kept.value = '';
+    },
+    // A key of the review (from the game's step, so what it leads to waits
+    // for the step's end): 0 anything, 1 back, 2 on, 3 start, 4 end, 5 Esc.
+    reviewKey: function (command) {
+      if (!reviewed) return;
+      if (!reviewed['_chess_review_key'](command)) {
+        reviewed = null;
+        return queueMicrotask(leaveReview);
+      }
+      reviewWords();
+      if (!reviewShowQueued) queueMicrotask(showReview);
+      reviewShowQueued = true;
+    },
+    // Lines for the tabs that show this tab's game read-only.
+    tellFollowers: function (lines) {
+      if (followers) followers.postMessage(lines);
+    },
+    // Stops the words being read: the live region is emptied.
+    hush: function () {
+      var region = document.getElementById('speech');
+      if (region !== null && region.firstChild) region.replaceChildren();
+    },
     // The game's code is up (its main has run): the game starts once the
     // journal's lock is known, and the events that came before go to it.
     ready: function () {
-      lockHeld.then(function (held) {
+      Promise.all([lockHeld, storageReady]).then(function (both) {
+        var held = both[0];
         var calls = early;
         early = null;
+        follow();
         var next = _chess_start(held);
         calls.forEach(function (call) { call(); });
         stepped(next);
       });
     },
-    // The key journal's storage. A browser that keeps no storage for the
-    // page (switched off, or full) gets nothing kept, and says so once.
-    // The copy follows the length at once: the text is read once.
+    // The key journal's storage: the copy above, written to the database
+    // after the step. The copy follows the length at once: the text is
+    // read once.
     storageLength: function (name) {
-      var value = storageGet(name);
-      lastRead = value || '';
-      return value === null ? -1 : lengthBytesUTF8(value);
+      var value = texts.get(name);
+      lastRead = typeof value === 'string' ? value : '';
+      return typeof value === 'string' ? lengthBytesUTF8(value) : -1;
     },
     storageCopy: function (out, size) {
       stringToUTF8(lastRead, out, size);
       lastRead = '';
     },
-    // 0 when stored, else why not: 1 full, 2 blocked, 3 anything else.
+    // 0 when stored, else why not: 1 full, 2 blocked, 3 anything else
+    // (what the database's last transaction said: the text waits, and goes
+    // in with the next that the database takes).
     storageSet: function (name, value) {
-      try {
-        window.localStorage.setItem(name, value);
-        return 0;
-      } catch (error) {
-        storageWarning(error);
-        if (error && (error.name === 'QuotaExceededError' || error.code === 22)) return 1;
-        return error && error.name === 'SecurityError' ? 2 : 3;
-      }
+      if (db === null) return trouble || 2;
+      texts.set(name, value);
+      queueWrite(name, value);
+      return trouble;
     },
     storageJoin: function (names, to) {
       var joined = '';
-      for (var i = 0; i < names.length; i += 1) joined += storageGet(names[i]) || '';
+      for (var i = 0; i < names.length; i += 1) {
+        var value = texts.get(names[i]);
+        if (typeof value === 'string') joined += value;
+      }
       return page.storageSet(to, joined);
     },
     storageRemove: function (name) {
-      try {
-        window.localStorage.removeItem(name);
-      } catch (error) {
-        storageWarning(error);
-      }
+      if (db === null || !texts.has(name)) return;
+      texts.delete(name);
+      queueWrite(name, null);
     },
+    // The opened file's bytes from `offset`, for the game.
+    readOpened: function (offset, size) { readOpened(offset, size); },
+    // What a reload finds under `name`, once every write so far is done
+    // (for tests and benchmarks).
+    stored: function (name) {
+      return written().then(function () {
+        if (db === null) return null;
+        return done(db.transaction(kStore).objectStore(kStore).get(name));
+      }).then(function (value) { return value === undefined ? null : value; });
+    },
+    written: function () { return written(); },
     // Resolves once the game has done all it can with the events so far and
     // waits for the next one (for tests and benchmarks).
     settled: function () {
@@ -535,6 +1026,20 @@ var chessPage = (function () {
       return new Promise(function (resolve) { settledWaiters.push(resolve); });
     },
   };
+
+  // The tabs of the page that show the game read-only follow the one that
+  // plays it, which tells them each key its game takes (tellFollowers). A
+  // tab listens from the moment its game starts: what was said before is in
+  // the storage it reads then.
+  var followers = null;
+  function follow() {
+    if (!window.BroadcastChannel) return;
+    followers = new BroadcastChannel('chessboard.game');
+    followers.onmessage = function (event) {
+      if (typeof event.data !== 'string') return;
+      stepped(_chess_follow(toGame(event.data)));
+    };
+  }
 
   // Installed and offline: a service worker keeps the site's files. When a
   // new build has taken over, the page says so.

@@ -47,25 +47,20 @@ StorageTrouble StorageJournal::Keep(TextStorage& storage, const std::string_view
             listed += names[i] + "\n";
         return storage.Set(kKeptList, listed);
     };
-    StorageTrouble trouble;
-    // A full storage makes room by dropping the oldest games, never this one.
-    while ((trouble = text ? storage.Set(name, *text) : storage.Join(from, name)) ==
-               StorageTrouble::Full &&
-           first < names.size()) {
-        storage.Remove(names[first++]);
-        list(names.size());
-    }
-    if (trouble != StorageTrouble::None) return trouble;
-    names.push_back(name);
-    const std::size_t kept = std::max(first, names.size() - std::min(names.size(), kKeptGames));
-    const std::size_t dropped_from = first;
-    first = kept;
-    trouble = list(names.size());
+    // A kept game goes only by the rotation, never to make room: a storage
+    // that cannot take this one keeps the ones it has.
+    const StorageTrouble trouble = text ? storage.Set(name, *text) : storage.Join(from, name);
     if (trouble != StorageTrouble::None) {
         storage.Remove(name);
         return trouble;
     }
-    for (std::size_t i = dropped_from; i < kept; ++i)
+    names.push_back(name);
+    first = names.size() - std::min(names.size(), kKeptGames);
+    if (const StorageTrouble listed = list(names.size()); listed != StorageTrouble::None) {
+        storage.Remove(name);
+        return listed;
+    }
+    for (std::size_t i = 0; i < first; ++i)
         storage.Remove(names[i]);
     return StorageTrouble::None;
 }
@@ -118,7 +113,20 @@ std::optional<std::string> StorageJournal::Status() const {
             why = "the browser's storage refuses it";
             break;
     }
+    if (game_unkept_)
+        return "The game just finished is not kept: " + why + "; Save keys downloads it";
     return "This game is not being saved: " + why + "; Save keys downloads it";
+}
+
+void StorageJournal::Written(StorageTrouble trouble, bool game) {
+    if (trouble == StorageTrouble::None) {
+        // Everything waiting is stored now.
+        game_unkept_ = false;
+        if (!stuck_) trouble_ = StorageTrouble::None;
+        return;
+    }
+    trouble_ = trouble;
+    game_unkept_ = game_unkept_ || game;
 }
 
 bool StorageJournal::ReadPieces() {
@@ -142,6 +150,7 @@ void StorageJournal::RemovePieces() {
 }
 
 JournalStore::Existing StorageJournal::Read() {
+    StoreAll();
     // The single last game of an earlier build: kept exactly as it is.
     const std::optional<std::string> last = given_away_ ? std::nullopt : storage_.Get(kJournalLast);
     if (last) {
@@ -158,6 +167,7 @@ JournalStore::Existing StorageJournal::Read() {
 }
 
 std::optional<std::string> StorageJournal::SetAside() {
+    StoreAll();
     if (!ReadPieces()) return std::string(kJournalBad);
     std::string name(kJournalBad);
     for (int n = 2; storage_.Get(name); ++n)
@@ -172,6 +182,7 @@ std::optional<std::string> StorageJournal::SetAside() {
 }
 
 std::optional<std::string> StorageJournal::Keep() {
+    StoreAll();
     if (given_away_) return std::string(kOpenElsewhere);
     if (!ReadPieces()) return std::nullopt;
     if (HoldsAKey(text_)) {
@@ -187,6 +198,7 @@ std::optional<std::string> StorageJournal::Keep() {
 }
 
 void StorageJournal::Drop() {
+    StoreAll();
     if (given_away_ || !ReadPieces()) return;
     RemovePieces();
     read_ = false;
@@ -199,6 +211,7 @@ std::optional<std::string> StorageJournal::Begin(std::string_view header) {
 }
 
 std::optional<std::string> StorageJournal::BeginWith(std::string_view text) {
+    StoreAll();
     read_ = false;
     writing_ = false;
     if (given_away_) return std::string(kOpenElsewhere);
@@ -218,6 +231,7 @@ std::optional<std::string> StorageJournal::BeginWith(std::string_view text) {
     // One piece, however long: it is written once, and the keys that follow
     // go into pieces of their own.
     text_.assign(text);
+    dirty_ = false;
     piece_starts_.assign(1, 0);
     pieces_stored_ = 0;
     trouble_ = StorageTrouble::None;
@@ -227,6 +241,7 @@ std::optional<std::string> StorageJournal::BeginWith(std::string_view text) {
 }
 
 std::optional<std::string> StorageJournal::Continue(std::size_t size) {
+    StoreAll();
     if (given_away_) return std::string(kOpenElsewhere);
     // What Read found a moment ago is not read from the storage again.
     if (!read_) ReadPieces();
@@ -242,6 +257,7 @@ std::optional<std::string> StorageJournal::Continue(std::size_t size) {
         piece_stored_ = false;
     }
     if (piece_starts_.empty()) piece_starts_.push_back(0);
+    dirty_ = false;
     trouble_ = StorageTrouble::None;
     writing_ = true;
     if (!piece_stored_) WritePiece();
@@ -251,12 +267,52 @@ std::optional<std::string> StorageJournal::Continue(std::size_t size) {
 void StorageJournal::Append(std::string_view line) {
     if (!writing_) return;
     const std::size_t before = text_.size();
+    if (deferred_) {
+        if (!dirty_) dirty_from_ = piece_starts_.size() - 1;
+        dirty_ = true;
+        stalled_ = false;
+        // Pieces are written in order, so a new one may start before the
+        // one before is stored: what the storage holds is still the start.
+        if (before - piece_starts_.back() >= kPieceBytes) piece_starts_.push_back(before);
+        text_ += line;
+        return;
+    }
     if (piece_stored_ && before - piece_starts_.back() >= kPieceBytes) {
         piece_starts_.push_back(before);
         piece_stored_ = false;
     }
     text_ += line;
     WritePiece();
+}
+
+void StorageJournal::StoreAll() {
+    stalled_ = false;
+    Store();
+}
+
+void StorageJournal::Store() {
+    // What the storage refused is tried again with the next line, not at
+    // every step.
+    if (!dirty_ || stalled_) return;
+    if (!writing_) {
+        dirty_ = false;
+        return;
+    }
+    for (std::size_t i = dirty_from_; i < piece_starts_.size(); ++i) {
+        const std::size_t end = i + 1 < piece_starts_.size() ? piece_starts_[i + 1] : text_.size();
+        const StorageTrouble trouble = storage_.Set(
+            PieceName(i), std::string_view(text_).substr(piece_starts_[i], end - piece_starts_[i]));
+        if (trouble != StorageTrouble::None) {
+            dirty_from_ = i;
+            stalled_ = true;
+            return Fail(trouble);
+        }
+        pieces_stored_ = std::max(pieces_stored_, i + 1);
+    }
+    dirty_ = false;
+    piece_stored_ = true;
+    trouble_ = StorageTrouble::None;
+    game_unkept_ = false;
 }
 
 void StorageJournal::WritePiece() {
@@ -267,6 +323,7 @@ void StorageJournal::WritePiece() {
     piece_stored_ = true;
     pieces_stored_ = std::max(pieces_stored_, last + 1);
     trouble_ = StorageTrouble::None;
+    game_unkept_ = false;
 }
 
 void StorageJournal::Fail(StorageTrouble trouble) {
@@ -280,8 +337,12 @@ void StorageJournal::Finish() {
     if (!writing_) return;
     writing_ = false;
     const StorageTrouble kept = KeepGame(storage_, text_);
-    if (kept != StorageTrouble::None) return Fail(kept);
+    if (kept != StorageTrouble::None) {
+        game_unkept_ = true;
+        return Fail(kept);
+    }
     pieces_stored_ = std::max(pieces_stored_, piece_starts_.size());
+    dirty_ = false;
     RemovePieces();
     trouble_ = StorageTrouble::None;
 }

@@ -5,10 +5,12 @@
 // Keys go into the last piece until it holds kPieceBytes; a piece written
 // whole at once (an opened file, an earlier build's journal) may be longer. What is in the storage
 // is always the start of the game, never a text with a hole in it. The last finished games (at most
-// kKeptGames) are kept under names listed in kKeptList, oldest first; a
+// kKeptGames) are kept under names listed in kKeptList, oldest first; one
+// goes only when a newer one is kept beyond them, never to make room. A
 // journal that cannot be resumed is set aside under kJournalBad, ".2", ...
-// Every line is written as it comes, since a tab can be closed or reloaded
-// at any moment.
+// Every line is written as it comes (or, with DeferWrites, at the end of
+// the step that played it), since a tab can be closed or reloaded at any
+// moment.
 #pragma once
 
 #include <cstddef>
@@ -81,6 +83,14 @@ public:
     std::optional<std::string> Continue(std::size_t size) override;
     void Append(std::string_view line) override;
     void Flush() override {}
+    // From now on the lines appended are stored by Store (the tab calls it
+    // once a step), not each as it comes: a step of thousands of keys (an
+    // opened file's) writes each piece once. Whatever reads the storage
+    // stores them first.
+    void DeferWrites() { deferred_ = true; }
+    // Writes the pieces appended to since the last Store, in order; the
+    // first the storage refuses and those after it wait for the next.
+    void Store();
     // The game is kept with the finished ones (when it holds a key) and the
     // journal emptied; where it cannot be kept, the journal stays as it is.
     void Finish() override;
@@ -107,6 +117,11 @@ public:
     // What the status line says instead of the game's own line while the
     // keeping of the game is in trouble, or while another tab has the game.
     std::optional<std::string> Status() const;
+    // What the storage found when it wrote what it had taken (the page's
+    // database writes after the step): `trouble`, None once everything
+    // taken is stored; `game` when a finished game was among what it could
+    // not store.
+    void Written(StorageTrouble trouble, bool game);
 
 private:
     // Keeps a game as the newest of the kept ones: `text`, or else the
@@ -122,6 +137,8 @@ private:
     // one before is stored.
     void WritePiece();
     void Fail(StorageTrouble trouble);
+    // Store, trying again what the storage refused (before it is read).
+    void StoreAll();
 
     TextStorage& storage_;
     std::string text_;
@@ -135,6 +152,14 @@ private:
     bool writing_ = false;
     bool given_away_ = false;
     bool stuck_ = false;
+    bool deferred_ = false;
+    // Lines appended that Store has not written yet, from piece dirty_from_.
+    bool dirty_ = false;
+    std::size_t dirty_from_ = 0;
+    // The storage refused them: tried again once another line comes.
+    bool stalled_ = false;
+    // The game finished last is not in the storage (trouble_ says why).
+    bool game_unkept_ = false;
     StorageTrouble trouble_ = StorageTrouble::None;
 };
 

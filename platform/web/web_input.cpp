@@ -108,11 +108,13 @@ EMSCRIPTEN_KEEPALIVE void chess_touch(int what, double finger, int x, int y) {
 }
 
 // The shown canvas: width x height device pixels, device_per_css of them a
-// CSS pixel; look 0 square pixels, 1 the monitor's 4:3, 2 board first.
+// CSS pixel; look 0 square pixels, 1 the monitor's 4:3, 2 board first, 3
+// board beside.
 EMSCRIPTEN_KEEPALIVE void chess_view_layout(int width, int height, int look,
                                             double device_per_css) {
     if (g_input == nullptr) return;
-    const auto view_look = look == 2   ? chess::web::ViewLook::BoardFirst
+    const auto view_look = look == 3   ? chess::web::ViewLook::BoardBeside
+                           : look == 2 ? chess::web::ViewLook::BoardFirst
                            : look == 1 ? chess::web::ViewLook::Monitor4x3
                                        : chess::web::ViewLook::Square;
     g_input->SetView(chess::web::LayoutView(width, height, view_look, device_per_css));
@@ -174,6 +176,7 @@ WebInput::~WebInput() {
 }
 
 const Screen::Picture& WebInput::Shown() {
+    if (picture_ != nullptr) return *picture_;
     if (screen_.mode() == ScreenMode::TextMode) {
         DrawTextScreen(screen_.text(), text_picture_);
         return text_picture_;
@@ -199,8 +202,8 @@ void WebInput::Present(const std::string& status, bool promoting) {
     // Only the rows the screen's record says changed are sent; all of them
     // the first time and around the text screen, which the record does not
     // cover.
-    const bool text = screen_.mode() == ScreenMode::TextMode;
-    const bool whole = !presented_ || text || shown_text_;
+    const bool text = screen_.mode() == ScreenMode::TextMode && picture_ == nullptr;
+    const bool whole = !presented_ || text || shown_text_ || picture_ != nullptr;
     const auto rows = frame_.Update(picture, whole ? nullptr : &screen_.changes());
     screen_.ForgetChanges();
     presented_ = true;

@@ -41,6 +41,14 @@ public:
     // keys give way to the four letters).
     void Present(const std::string& status, bool promoting);
 
+    // A picture shown in place of the screen's (a kept game stepped
+    // through, played elsewhere), whole at each Present; null for the
+    // screen's again.
+    void ShowPicture(const Screen::Picture* picture) {
+        picture_ = picture;
+        presented_ = false;
+    }
+
     KeyQueue& queue() { return queue_; }
     // A press on the canvas, in picture pixels. On the text screen a game
     // has left, any press starts the next game, as any key does.
@@ -62,6 +70,7 @@ private:
     void PresentView(const Screen::Picture& picture, RowRange rows);
     // Read, and told when the canvas has shown its changes.
     Screen& screen_;
+    const Screen::Picture* picture_ = nullptr;
     bool presented_ = false;
     bool shown_text_ = false;
     KeyQueue queue_;

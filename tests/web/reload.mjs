@@ -35,7 +35,7 @@ try {
     { timeout: 20000 });
   const type = await page.evaluate(() => performance.getEntriesByType('navigation')[0].type);
   if (type !== 'reload') failed = `the page came back by "${type}", not by a reload`;
-  const journal = await page.evaluate(() => localStorage.getItem('chessboard.journal') || '');
+  const journal = await page.evaluate(async () => (await window.chessPage.stored('chessboard.journal')) || '');
   if (!/\bF1\b/.test(journal.replace(/#.*/g, ''))) failed = 'the game before F5 is not in the journal';
 } catch (error) {
   failed = `F5 did not reload the page: ${error.message}`;

@@ -269,7 +269,7 @@ async function journal(browser, url) {
   if (frames !== 1) fail(name, `${frames} frames shown while resuming, want 1`);
   await expectStatus(page, `${name}: after a reload`, 'White to move');
 
-  const text = await page.evaluate(() => localStorage.getItem('chessboard.journal'));
+  const text = await page.evaluate(() => window.chessPage.stored('chessboard.journal'));
   if (!/^# chessboard \S+ key journal\n/.test(text || '')) {
     fail(name, `journal text ${JSON.stringify(text)}`);
   }
@@ -294,10 +294,10 @@ async function journal(browser, url) {
   await page.reload({ waitUntil: 'load' });
   await firstFrame(page);
   await expectReplayPicture(page, `${name}: a new game after Esc Esc`, []);
-  const stored = await page.evaluate(() => {
-    const kept = (localStorage.getItem('chessboard.games') || '').split('\n').filter(Boolean);
-    return [kept.length ? localStorage.getItem(kept[kept.length - 1]) : null,
-      localStorage.getItem('chessboard.journal')];
+  const stored = await page.evaluate(async () => {
+    const kept = ((await chessPage.stored('chessboard.games')) || '').split('\n').filter(Boolean);
+    return [kept.length ? await chessPage.stored(kept[kept.length - 1]) : null,
+      await chessPage.stored('chessboard.journal')];
   });
   if (!stored[0] || !stored[0].startsWith(text) || !/Esc\nEsc\n$/.test(stored[0])) {
     fail(name, `the last game is ${JSON.stringify(stored[0])}`);

@@ -14,22 +14,42 @@ import {
 const kHeader = /^# chessboard \S+ key journal\n/;
 const kNotSaved = 'This game is not being saved: ';
 
-// The journal as a reload finds it: every piece, in order.
+// The journal as a reload finds it: every piece, in order, once the page's
+// writes so far are done.
 function storedJournal(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
     let text = null;
     for (let i = 0; ; i += 1) {
-      const piece = localStorage.getItem('chessboard.journal' + (i ? '.' + i : ''));
+      const piece = await chessPage.stored('chessboard.journal' + (i ? '.' + i : ''));
       if (piece === null) return text;
       text = (text || '') + piece;
     }
   });
 }
 
+// A text as a reload finds it.
+function storedText(page, name) {
+  return page.evaluate((n) => chessPage.stored(n), name);
+}
+
+// Waits until the journal a reload finds passes `test` (a function of its
+// text, as a string to run in Node).
+async function waitForJournal(page, test, timeout = 20000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const text = await storedJournal(page);
+    if (test(text)) return text;
+    if (Date.now() > until) throw new Error(`the journal is still ${JSON.stringify(text).slice(0, 200)}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 // The finished games kept, oldest first.
 function keptGames(page) {
-  return page.evaluate(() => (localStorage.getItem('chessboard.games') || '').split('\n')
-    .filter(Boolean).map((name) => localStorage.getItem(name)));
+  return page.evaluate(async () => {
+    const list = ((await chessPage.stored('chessboard.games')) || '').split('\n').filter(Boolean);
+    return Promise.all(list.map((name) => chessPage.stored(name)));
+  });
 }
 
 // What Save keys downloads, with `choice` chosen in the list of games
@@ -39,13 +59,15 @@ async function saveKeys(page, choice = 0) {
     const list = document.getElementById('kept');
     list.dispatchEvent(new Event('focus'));
     list.selectedIndex = index;
-    let blob = null;
+    let got = null;
+    const blob = new Promise((resolve) => { got = resolve; });
     const create = URL.createObjectURL;
-    URL.createObjectURL = (object) => { blob = object; return create(object); };
+    URL.createObjectURL = (object) => { got(object); return create(object); };
     document.getElementById('download').click();
+    const saved = await Promise.race([blob, new Promise((resolve) => setTimeout(resolve, 5000, null))]);
     URL.createObjectURL = create;
     list.selectedIndex = 0;
-    return blob === null ? null : blob.text();
+    return saved === null ? null : saved.text();
   }, choice);
 }
 
@@ -89,7 +111,7 @@ async function longJournal(browser, url) {
   await type(page, ['Up', 'Up']);
   const stored = await storedJournal(page);
   if (stored !== `${text}Up\nUp\n`) fail(name, `journal of ${stored && stored.length} chars after two keys`);
-  const pieces = await page.evaluate(() => localStorage.getItem('chessboard.journal.1'));
+  const pieces = await storedText(page, 'chessboard.journal.1');
   if (pieces !== 'Up\nUp\n') fail(name, `the keys after it are in ${JSON.stringify(pieces)}`);
   await expectNoErrors(page, name);
   await page.browserContext().close();
@@ -195,32 +217,37 @@ async function twoTabs(browser, url) {
 
 // The storage's failures, each said in the status line at the key it
 // happens, with the keys journalled before it still there and every key
-// played in Save keys.
+// played in Save keys; once the storage takes a write again, the next key
+// writes every key that waited.
 const kTroubles = [
   {
     name: 'storage full', why: "the browser's storage is full", after: 3,
-    fail: () => { Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); }; },
+    fail: () => {
+      window.chessPut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };
+    },
   },
   {
-    name: 'storage nearly full', why: "the browser's storage is full", after: 0, stored: 5,
+    // The database refuses the transaction when it commits, as a real
+    // quota does.
+    name: 'storage full at the commit', why: "the browser's storage is full", after: 0,
     fail: () => {
-      const set = Storage.prototype.setItem;
-      let room = 0;
-      for (let i = 0; i < localStorage.length; i += 1) room += localStorage.getItem(localStorage.key(i)).length;
-      room += 3 * 5 + 2 * 3;  // the journal's next five keys
-      Storage.prototype.setItem = function (key, value) {
-        let total = value.length;
-        for (let i = 0; i < this.length; i += 1) {
-          if (this.key(i) !== key) total += this.getItem(this.key(i)).length;
-        }
-        if (total > room) throw new DOMException('full', 'QuotaExceededError');
-        return set.call(this, key, value);
+      window.chessPut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const request = window.chessPut.apply(this, args);
+        this.transaction.abort();
+        Object.defineProperty(this.transaction, 'error',
+          { value: new DOMException('full', 'QuotaExceededError'), configurable: true });
+        return request;
       };
     },
   },
   {
-    name: 'a setItem that throws', why: "the browser's storage refuses it", after: 2,
-    fail: () => { Storage.prototype.setItem = function () { throw new Error('broken'); }; },
+    name: 'a put that throws', why: "the browser's storage refuses it", after: 2,
+    fail: () => {
+      window.chessPut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () { throw new Error('broken'); };
+    },
   },
 ];
 
@@ -235,21 +262,34 @@ async function storageTrouble(browser, url) {
     const typed = keys.slice(trouble.after);
     for (let i = 0; i < typed.length; i += 1) {
       await type(page, [typed[i]]);
+      await page.evaluate(() => chessPage.written());
+      await settled(page);
       const [line] = await statusLine(page);
-      const stored = trouble.stored === undefined ? trouble.after : trouble.stored;
-      if (trouble.after + i + 1 > stored && !line.startsWith(kNotSaved + trouble.why)) {
+      if (!line.startsWith(kNotSaved + trouble.why)) {
         fail(name, `status "${line}" after key ${trouble.after + i + 1}`);
         break;
       }
     }
     const stored = await storedJournal(page);
-    const want = trouble.stored === undefined ? journalled
-      : `${journalled}${keys.slice(0, trouble.stored).join('\n')}\n`;
-    if (stored !== want) fail(name, `the journal is ${JSON.stringify(stored)}, want ${JSON.stringify(want)}`);
+    if (stored !== journalled) fail(name, `the journal is ${JSON.stringify(stored)}, want ${JSON.stringify(journalled)}`);
     const saved = await saveKeys(page);
     if (!saved || tokensOf(saved).join(' ') !== keys.join(' ')) {
       fail(name, `Save keys gives ${JSON.stringify(saved)}`);
     }
+    // Room again: the next key writes all that waited, and the status line
+    // is the game's again.
+    await page.evaluate(() => { IDBObjectStore.prototype.put = window.chessPut; });
+    await type(page, ['Up']);
+    const after = await storedJournal(page);
+    if (!after || tokensOf(after).join(' ') !== [...keys, 'Up'].join(' ')) {
+      fail(name, `once there is room the journal is ${JSON.stringify(after)}`);
+    }
+    await settled(page);
+    const [line] = await statusLine(page);
+    if (line.startsWith(kNotSaved)) fail(name, `status "${line}" once there is room`);
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    await expectReplayPicture(page, `${name}: after a reload`, [...keys, 'Up']);
     await expectNoErrors(page, name);
     await page.browserContext().close();
   }
@@ -259,7 +299,7 @@ async function storageTrouble(browser, url) {
   const name = 'storage blocked';
   const page = await newTab(browser);
   await page.evaluateOnNewDocument(() => {
-    Object.defineProperty(window, 'localStorage', {
+    Object.defineProperty(window, 'indexedDB', {
       get() { throw new DOMException('blocked', 'SecurityError'); },
     });
   });
@@ -282,7 +322,7 @@ async function oddJournals(browser, url) {
     await page.evaluate((t) => localStorage.setItem('chessboard.journal', t), text);
     await page.reload({ waitUntil: 'load' });
     await firstFrame(page);
-    const bad = await page.evaluate(() => localStorage.getItem('chessboard.bad'));
+    const bad = await storedText(page, 'chessboard.bad');
     if (bad !== text) fail(name, `set aside as ${JSON.stringify(bad)}`);
     else pass();
     await expectReplayPicture(page, `${name}: a new game`, []);
@@ -322,8 +362,10 @@ async function takeOver(browser, url) {
   await expectReplayPicture(page, `${name}: resumed`, ['Down', 'Down']);
   const kept = await keptGames(page);
   if (kept.length !== 1 || kept[0] !== last) fail(name, `finished games ${JSON.stringify(kept)}`);
-  const old = await page.evaluate(() => localStorage.getItem('chessboard.last'));
+  const old = await storedText(page, 'chessboard.last');
   if (old !== null) fail(name, 'chessboard.last is still there');
+  const left = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('chessboard.')));
+  if (left.length) fail(name, `the old storage still holds ${left}`);
   if ((await saveKeys(page, 1)) !== last) fail(name, 'Save keys does not give the last game');
   if ((await saveKeys(page)) !== journal) fail(name, 'Save keys does not give the game');
   await page.browserContext().close();
@@ -349,7 +391,7 @@ async function openKeys(browser, url) {
         document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
       }, keys);
     }
-    await page.waitForFunction((text) => localStorage.getItem('chessboard.journal') === text, {}, keys);
+    await waitForJournal(page, (text) => kHeader.test(text || '') && tokensOf(text).join(' ') === tokensOf(keys).join(' '));
     await settled(page);
     await expectPicture(page, `${name}: the file's picture`, picture);
     const kept = await keptGames(page);
@@ -358,7 +400,7 @@ async function openKeys(browser, url) {
     }
     await type(page, ['Up']);
     const stored = await storedJournal(page);
-    if (stored !== `${keys}Up\n`) fail(name, `journal ${JSON.stringify(stored)}`);
+    if (!stored || tokensOf(stored).join(' ') !== `${tokensOf(keys).join(' ')} Up`) fail(name, `journal ${JSON.stringify(stored)}`);
     await page.reload({ waitUntil: 'load' });
     await firstFrame(page);
     await expectPicture(page, `${name}: after a reload`, replayFile(`${keys}Up\n`));
@@ -379,12 +421,12 @@ async function openKeys(browser, url) {
       await expectReplayPicture(page, `${name}: game ${game + 1}`, []);
     }
     await (await page.$('#open')).uploadFile(file);
-    await page.waitForFunction((text) => localStorage.getItem('chessboard.journal') === text, {}, keys);
+    await waitForJournal(page, (text) => kHeader.test(text || '') && tokensOf(text).join(' ') === tokensOf(keys).join(' '));
     await settled(page);
     await expectPicture(page, `${name}: the file's picture`, picture);
     await type(page, ['Up']);
     const stored = await storedJournal(page);
-    if (stored !== `${keys}Up\n`) fail(name, `journal ${JSON.stringify(stored)}`);
+    if (!stored || tokensOf(stored).join(' ') !== `${tokensOf(keys).join(' ')} Up`) fail(name, `journal ${JSON.stringify(stored)}`);
     await expectReplayPicture(page, `${name}: the file's game goes on`, [...keys.trim().split(' '), 'Up']);
     await expectNoErrors(page, name);
     await page.browserContext().close();
@@ -399,7 +441,7 @@ async function openKeys(browser, url) {
     fs.writeFileSync(withPress, pressed);
     const page = await openTab(browser, url);
     await (await page.$('#open')).uploadFile(withPress);
-    await page.waitForFunction(() => (localStorage.getItem('chessboard.journal') || '').split('\n').length > 20);
+    await waitForJournal(page, (text) => (text || '').split('\n').length > 20);
     await settled(page);
     await expectPicture(page, `${name}: the file's picture`, replayFile(pressed));
     const stored = await storedJournal(page);
@@ -417,8 +459,11 @@ async function openKeys(browser, url) {
   const bad = path.join(work, 'bad.keys');
   fs.writeFileSync(bad, 'Down Sideways\n');
   await (await page.$('#open')).uploadFile(bad);
-  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Open keys: '));
-  pass();
+  // Said where the token stands in the file, however it was read.
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Open keys: unknown'));
+  const [said] = await statusLine(page);
+  if (said !== 'Open keys: unknown key token "Sideways" (token 2, line 1, column 6)') fail(name, `status "${said}"`);
+  else pass();
   await expectReplayPicture(page, `${name}: the game goes on`, ['Down']);
   await page.browserContext().close();
 }

@@ -1,5 +1,6 @@
-// The tab on a phone, in Chromium's mobile emulation: the board-first look
-// and its sizes, the keys a finger hits, a game by taps, a promotion in
+// The tab on a phone, in Chromium's mobile emulation: the board-first and
+// board-beside looks and their sizes, the keys a finger hits (Take over and
+// Open keys among them), a game by taps, a promotion in
 // fullscreen, the browser's own keys, a sharp picture at any scale, and the
 // installed, offline tab.
 import fs from 'node:fs';
@@ -16,17 +17,24 @@ const {
 const kNoInsets = { top: 0, bottom: 0, left: 0, right: 0 };
 const kPhones = [
   { name: '390x844', width: 390, height: 844, dpr: 3, leastSquare: 44, insets: { ...kNoInsets, top: 47, bottom: 34 } },
-  { name: '844x390', width: 844, height: 390, dpr: 3, leastSquare: 0, insets: { ...kNoInsets, left: 47, right: 47, bottom: 21 } },
+  { name: '844x390', width: 844, height: 390, dpr: 3, leastSquare: 40, insets: { ...kNoInsets, left: 47, right: 47, bottom: 21 } },
   { name: '360x640', width: 360, height: 640, dpr: 3, leastSquare: 40, insets: kNoInsets },
+  { name: '640x360', width: 640, height: 360, dpr: 3, leastSquare: 40, insets: kNoInsets },
+  { name: '1280x800', width: 1280, height: 800, dpr: 1, leastSquare: 44, insets: kNoInsets, desktop: true },
 ];
+const kSquareLook = 0;
 const kBoardFirst = 2;
+const kBeside = 3;
+// The look a screen opens in.
+const lookFor = (phone) => (phone.desktop ? kSquareLook : phone.height > phone.width ? kBoardFirst
+  : phone.height <= 560 ? kBeside : kSquareLook);
 
-async function phoneTab(browser, url, phone) {
-  const context = await browser.createBrowserContext();
+async function phoneTab(browser, url, phone, inContext = null) {
+  const context = inContext || await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({
     width: phone.width, height: phone.height, deviceScaleFactor: phone.dpr,
-    isMobile: true, hasTouch: true,
+    isMobile: !phone.desktop, hasTouch: !phone.desktop,
   });
   if (phone.insets) {
     const client = await page.createCDPSession();
@@ -79,7 +87,7 @@ function pagePoint(view, x, y) {
   throw new Error(`picture pixel ${x},${y} is not shown`);
 }
 function pieceOf(view, ax, ay, aw, ah) {
-  if (view.look !== kBoardFirst) return { clip: [0, 0, W, H] };
+  if (view.look !== kBoardFirst && view.look !== kBeside) return { clip: [0, 0, W, H] };
   return { clip: ax === view.pieces[0][0] && ay === view.pieces[0][1] ? [0, 0, 320, 320] : [320, 0, 320, 210] };
 }
 
@@ -88,68 +96,109 @@ function pieceOf(view, ax, ay, aw, ah) {
 async function sizes(browser, url) {
   for (const phone of kPhones) {
     const name = `phone ${phone.name}`;
-    const page = await phoneTab(browser, url, phone);
-    const view = await layout(page);
-    const portrait = phone.height > phone.width;
-    if ((view.look === kBoardFirst) !== portrait) fail(name, `look ${view.look} on this screen`);
-    const squareCss = view.look === kBoardFirst ? view.pieces[0][2] / 8 / view.dpr
-      : view.pieces[0][2] / 16 / view.dpr;
-    if (squareCss < phone.leastSquare) fail(name, `a square is ${squareCss.toFixed(1)} CSS px`);
-    else pass();
-    if (view.look === kBoardFirst) {
-      const cell = view.pieces[1][2] / 40 / view.dpr;
-      if (cell < 7) fail(name, `the panel's character cell is ${cell.toFixed(2)} CSS px wide`);
+    // A second tab of the same game: read-only, with Take over on show at
+    // once among the keys.
+    const first = await phoneTab(browser, url, phone);
+    const page = await phoneTab(browser, url, phone, first.browserContext());
+    await page.waitForFunction(() => !document.getElementById('takeover').hidden, { timeout: 5000 })
+      .catch(() => fail(name, 'no Take over in the second tab'));
+    await shownSettled(page);
+    await first.bringToFront();
+    await shownSettled(first);
+    for (const [tab, who] of [[first, 'playing'], [page, 'read-only']]) {
+      await tab.bringToFront();
+      await shownSettled(tab);
+      const view = await layout(tab);
+      if (view.look !== lookFor(phone)) fail(`${name} (${who})`, `look ${view.look} on this screen`);
+      const squareCss = view.look === kBoardFirst || view.look === kBeside
+        ? view.pieces[0][2] / 8 / view.dpr : view.pieces[0][2] / 16 / view.dpr;
+      if (squareCss < phone.leastSquare) fail(`${name} (${who})`, `a square is ${squareCss.toFixed(1)} CSS px`);
       else pass();
-    }
-    console.log(`  ${name}: a square is ${squareCss.toFixed(1)} CSS px`);
-    const page_ = await page.evaluate(() => {
-      const stage = document.getElementById('stage');
-      const buttons = [...document.querySelectorAll('button')].filter((b) => b.offsetParent !== null)
-        .map((b) => { const r = b.getBoundingClientRect(); return [b.textContent, r.left, r.top, r.width, r.height]; });
-      const screen = getComputedStyle(document.getElementById('screen'));
-      const view = document.getElementById('view');
-      return {
-        buttons,
-        scrollWidth: document.documentElement.scrollWidth,
-        innerWidth,
-        innerHeight,
-        stage: [stage.clientWidth, stage.clientHeight],
-        stageRect: (({ left, top, width, height }) => [left, top, width, height])(stage.getBoundingClientRect()),
-        backing: [view.width, view.height],
-        screenOpacity: screen.opacity,
-        viewShown: getComputedStyle(view).display !== 'none',
-        touchAction: getComputedStyle(stage).touchAction,
-        userSelect: getComputedStyle(document.body).userSelect,
-        overscroll: getComputedStyle(document.documentElement).overscrollBehaviorY,
-      };
-    });
-    const { buttons } = page_;
-    const safe = phone.insets;
-    const outside = (left, top, width, height) => left < safe.left || top < safe.top ||
-      left + width > page_.innerWidth - safe.right || top + height > page_.innerHeight - safe.bottom;
-    for (const [text, left, top, width, height] of buttons) {
-      if (width < 44 || height < 44) fail(name, `button "${text}" is ${width}x${height}`);
-      if (outside(left, top, width, height)) fail(name, `button "${text}" is outside the safe area`);
-    }
-    if (outside(...page_.stageRect)) fail(name, `the picture's stage ${page_.stageRect} is outside the safe area`);
-    for (let i = 0; i < buttons.length; i += 1) {
-      for (let j = i + 1; j < buttons.length; j += 1) {
-        const [, al, at, aw, ah] = buttons[i];
-        const [, bl, bt, bw, bh] = buttons[j];
-        const apart = Math.max(bl - (al + aw), al - (bl + bw), bt - (at + ah), at - (bt + bh));
-        if (apart < 4) fail(name, `buttons "${buttons[i][0]}" and "${buttons[j][0]}" are ${apart} px apart`);
+      if (view.look === kBoardFirst || view.look === kBeside) {
+        const cell = view.pieces[1][2] / 40 / view.dpr;
+        if (cell < 7) fail(`${name} (${who})`, `the panel's character cell is ${cell.toFixed(2)} CSS px wide`);
+        else pass();
       }
+      console.log(`  ${name} (${who}): a square is ${squareCss.toFixed(1)} CSS px`);
+      const page_ = await tab.evaluate(() => {
+        const stage = document.getElementById('stage');
+        const buttons = [...document.querySelectorAll('button')].filter((b) => b.offsetParent !== null)
+          .map((b) => { const r = b.getBoundingClientRect(); return [b.textContent, r.left, r.top, r.width, r.height]; });
+        const screen = getComputedStyle(document.getElementById('screen'));
+        const view = document.getElementById('view');
+        return {
+          buttons,
+          scrollWidth: document.documentElement.scrollWidth,
+          innerWidth,
+          innerHeight,
+          stage: [stage.clientWidth, stage.clientHeight],
+          stageRect: (({ left, top, width, height }) => [left, top, width, height])(stage.getBoundingClientRect()),
+          backing: [view.width, view.height],
+          screenOpacity: screen.opacity,
+          viewShown: getComputedStyle(view).display !== 'none',
+          touchAction: getComputedStyle(stage).touchAction,
+          userSelect: getComputedStyle(document.body).userSelect,
+          overscroll: getComputedStyle(document.documentElement).overscrollBehaviorY,
+        };
+      });
+      const { buttons } = page_;
+      if ((who === 'read-only') !== buttons.some(([text]) => text === 'Take over')) fail(`${name} (${who})`, 'Take over is on show only in the read-only tab: not so');
+      // No key over the board or the panel.
+      const pieces = view.pieces.map(([x, y, w, h]) => [view.left + x / view.dpr, view.top + y / view.dpr,
+        w / view.dpr, h / view.dpr]);
+      for (const [text, left, top, width, height] of buttons) {
+        for (const [px, py, pw, ph] of pieces) {
+          if (left < px + pw - 0.5 && px < left + width - 0.5 && top < py + ph - 0.5 && py < top + height - 0.5) {
+            fail(`${name} (${who})`, `button "${text}" lies over the picture`);
+          }
+        }
+      }
+      const safe = phone.insets;
+      const outside = (left, top, width, height) => left < safe.left || top < safe.top ||
+        left + width > page_.innerWidth - safe.right || top + height > page_.innerHeight - safe.bottom;
+      for (const [text, left, top, width, height] of buttons) {
+        if (width < 44 || height < 44) fail(`${name} (${who})`, `button "${text}" is ${width}x${height}`);
+        if (outside(left, top, width, height)) fail(`${name} (${who})`, `button "${text}" is outside the safe area`);
+      }
+      if (outside(...page_.stageRect)) fail(`${name} (${who})`, `the picture's stage ${page_.stageRect} is outside the safe area`);
+      for (let i = 0; i < buttons.length; i += 1) {
+        for (let j = i + 1; j < buttons.length; j += 1) {
+          const [, al, at, aw, ah] = buttons[i];
+          const [, bl, bt, bw, bh] = buttons[j];
+          const apart = Math.max(bl - (al + aw), al - (bl + bw), bt - (at + ah), at - (bt + bh));
+          if (apart < 4) fail(`${name} (${who})`, `buttons "${buttons[i][0]}" and "${buttons[j][0]}" are ${apart} px apart`);
+        }
+      }
+      pass();
+      if (page_.scrollWidth > page_.innerWidth) fail(`${name} (${who})`, `scrolls across: ${page_.scrollWidth}px wide`);
+      const want = page_.stage.map((v) => Math.round(v * phone.dpr));
+      if (page_.backing.join() !== want.join()) fail(`${name} (${who})`, `backing store ${page_.backing}, want ${want}`);
+      if (page_.screenOpacity !== '0' || !page_.viewShown) fail(`${name} (${who})`, 'two pictures on show');
+      if (page_.touchAction !== 'none' || page_.userSelect !== 'none' || page_.overscroll !== 'none') {
+        fail(`${name} (${who})`, `touch-action ${page_.touchAction}, user-select ${page_.userSelect}, overscroll ${page_.overscroll}`);
+      }
+      pass();
     }
-    pass();
-    if (page_.scrollWidth > page_.innerWidth) fail(name, `scrolls across: ${page_.scrollWidth}px wide`);
-    const want = page_.stage.map((v) => Math.round(v * phone.dpr));
-    if (page_.backing.join() !== want.join()) fail(name, `backing store ${page_.backing}, want ${want}`);
-    if (page_.screenOpacity !== '0' || !page_.viewShown) fail(name, 'two pictures on show');
-    if (page_.touchAction !== 'none' || page_.userSelect !== 'none' || page_.overscroll !== 'none') {
-      fail(name, `touch-action ${page_.touchAction}, user-select ${page_.userSelect}, overscroll ${page_.overscroll}`);
+    await page.bringToFront();
+    // The page's own controls (on a phone behind the Game button): each a
+    // finger's size, Open keys a button of its own with the file input
+    // behind it.
+    if (!phone.desktop) {
+      await page.tap('#game');
+      await shownSettled(page);
     }
+    const own = await page.evaluate(() => [...document.querySelectorAll('#own button, #own select, #own input, #own label')]
+      .filter((e) => e.offsetParent !== null)
+      .map((e) => { const r = e.getBoundingClientRect(); return [e.id || e.tagName, e.textContent.trim(), r.width, r.height]; }));
+    for (const [id, , width, height] of own) {
+      if (width < 44 || height < 44) fail(name, `control #${id} is ${width}x${height}`);
+    }
+    const open = own.find(([id]) => id === 'openkeys');
+    if (!open || open[1] !== 'Open keys') fail(name, `Open keys is ${JSON.stringify(open)}`);
+    if (own.some(([id]) => id === 'open')) fail(name, 'the file input is on show');
     pass();
     await expectNoErrors(page, name);
+    await expectNoErrors(first, name);
     await page.browserContext().close();
   }
 }

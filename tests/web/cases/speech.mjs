@@ -1,13 +1,16 @@
 // The tab played by ear: after each key the live region #speech holds, in
 // the accessibility tree that a screen reader reads, what the replay tool's
 // --speech says for the same keys; the board is an application with a
-// label, the on-screen keys are named by what they do, and a reload says
-// the game was resumed.
+// label that names the keys, the on-screen keys are named by what they do
+// and are pressed by Enter and Space, Tab leaves the board, each key changes
+// one live region at most, a lone Ctrl stops the words, and a reload or an
+// opened finished game says where the game is.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  expectNoErrors, fail, firstFrame, games, openTab, pass, replay, settled, type, work,
+  expectNoErrors, expectReplayPicture, fail, firstFrame, games, openTab, pass, replay, settled,
+  type, work,
 } from '../harness.mjs';
 
 function tokensOf(file) {
@@ -70,6 +73,7 @@ export default async function (browser, url) {
     const page = await openTab(browser, url);
     const board = await axNode(page, '#screen');
     if (!board || board.role !== 'application' || !/chess board/i.test(board.name) ||
+        !/F3/.test(board.name) || !/question mark/.test(board.name) || !/Tab/.test(board.name) ||
         board.focused !== true) {
       fail(name, `the board is ${JSON.stringify(board)}`);
     } else pass();
@@ -146,11 +150,116 @@ export default async function (browser, url) {
     await page.browserContext().close();
   }
 
+  // Each key changes one live region at most: the status line is none.
+  {
+    const name = 'speech: one announcement a key';
+    const page = await openTab(browser, url);
+    await page.evaluate(() => {
+      const live = [...document.querySelectorAll('[aria-live], [role=status], [role=alert], [role=log]')]
+        .filter((e) => e.getAttribute('aria-live') !== 'off');
+      window.chessLiveChanged = new Set();
+      const observer = new MutationObserver((records) => {
+        for (const r of records) {
+          const region = live.find((e) => e === r.target || e.contains(r.target));
+          if (region) window.chessLiveChanged.add(region.id || region.tagName);
+        }
+      });
+      live.forEach((e) => observer.observe(e, { childList: true, subtree: true, characterData: true }));
+      window.chessLiveTake = () => {
+        const changed = [...window.chessLiveChanged];
+        window.chessLiveChanged = new Set();
+        return new Promise((resolve) => setTimeout(() => resolve(changed), 0));
+      };
+    });
+    const tokens = tokensOf('midgame.keys').slice(0, 16).concat(['F3', 'o', 'K', 't']);
+    let worst = [];
+    for (const token of tokens) {
+      await type(page, [token]);
+      const changed = await page.evaluate(() => window.chessLiveTake());
+      if (changed.length > worst.length) worst = changed;
+      if (changed.length > 1) fail(name, `${token} changed ${changed.join(', ')}`);
+    }
+    if (worst.length <= 1) pass();
+    await page.browserContext().close();
+  }
+
+  // Tab leaves the board for the page's controls, and Shift+Tab comes back;
+  // an on-screen key with the focus is pressed by Enter and by Space.
+  {
+    const name = 'speech: Tab and the on-screen keys';
+    const page = await openTab(browser, url);
+    const focused = () => page.evaluate(() => {
+      const e = document.activeElement;
+      return e ? e.id || e.getAttribute('data-key') || e.tagName : '';
+    });
+    await page.keyboard.press('Tab');
+    await settled(page);
+    const after = await focused();
+    if (after === 'screen' || after === 'BODY') fail(name, `Tab leaves the focus on ${after}`);
+    else pass();
+    await expectReplayPicture(page, `${name}: Tab is no key of the game`, []);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    if ((await focused()) !== 'screen') fail(name, `Shift+Tab comes back to ${await focused()}`);
+    else pass();
+    await page.focus('[data-key="Down"]');
+    await page.keyboard.press('Enter');
+    await settled(page);
+    await page.keyboard.press('Space');
+    await settled(page);
+    await expectReplayPicture(page, `${name}: Enter and Space on the Down key`, ['Down', 'Down']);
+    const region = await axNode(page, '#speech');
+    const want = replaySpeech(['Down', 'Down'])[2];
+    if (!region || region.text !== want) fail(name, `the region reads "${region && region.text}", want "${want}"`);
+    else pass();
+    // Another button with the focus is pressed as the browser presses it:
+    // the look changes, and the game gets no Enter.
+    await page.focus('#look');
+    const lookBefore = await page.evaluate(() => document.getElementById('look').textContent);
+    await page.keyboard.press('Enter');
+    await settled(page);
+    const lookAfter = await page.evaluate(() => document.getElementById('look').textContent);
+    if (lookAfter === lookBefore) fail(name, `Enter on the look button leaves it "${lookBefore}"`);
+    else pass();
+    await expectReplayPicture(page, `${name}: Enter on the look button`, ['Down', 'Down']);
+    // Every control can be reached by Tab, and Tab goes on out of the page.
+    const reached = new Set();
+    for (let i = 0; i < 40; i += 1) {
+      await page.keyboard.press('Tab');
+      reached.add(await focused());
+    }
+    for (const control of ['Left', 'Space', 'F3', 'new', 'download', 'pgn', 'kept', 'openkeys']) {
+      if (!reached.has(control)) fail(name, `Tab never reaches ${control}`);
+    }
+    pass();
+    await expectNoErrors(page, name);
+    await page.browserContext().close();
+  }
+
+  // A long text (F3) stops at the next key, a lone Ctrl too: the live
+  // region is emptied.
+  {
+    const name = 'speech: a lone Ctrl stops the words';
+    const page = await openTab(browser, url);
+    await type(page, ['F3']);
+    const before = await axNode(page, '#speech');
+    await page.keyboard.press('Control');
+    await settled(page);
+    const after = await axNode(page, '#speech');
+    if (!before || before.text.length < 100 || !after || after.text !== '') {
+      fail(name, `the region read "${before && before.text.slice(0, 40)}…", then "${after && after.text}"`);
+    } else pass();
+    await page.browserContext().close();
+  }
+
   // A reload comes back where the game was, and says so.
   {
     const name = 'speech: a resumed game';
     const page = await openTab(browser, url);
     await type(page, ['Down', 'Down', 'Down', 'Space', 'Up', 'Up', 'Space', 'Esc']);
+    // The storage has the keys (its writes follow the step).
+    await page.evaluate(() => window.chessPage.written());
     await page.reload({ waitUntil: 'load' });
     await firstFrame(page);
     await settled(page);
@@ -159,6 +268,24 @@ export default async function (browser, url) {
     if (!region || region.text !== want) {
       fail(name, `the region reads "${region && region.text}", want "${want}"`);
     } else pass();
+    await expectNoErrors(page, name);
+    await page.browserContext().close();
+  }
+
+  // A keys file of a finished game, opened: the game is over, and said so.
+  {
+    const name = 'speech: a finished game opened';
+    const page = await openTab(browser, url);
+    const file = path.join(work, 'finished.keys');
+    fs.writeFileSync(file, 'Down Down Down Space Up Up Space\nEsc Esc\n');
+    const input = await page.$('#open');
+    await input.uploadFile(file);
+    await page.waitForFunction(() => /game over/.test(document.getElementById('speech').textContent),
+      { timeout: 5000 }).catch(() => {});
+    await settled(page);
+    const region = await axNode(page, '#speech');
+    if (!region || region.text !== 'game over') fail(name, `the region reads "${region && region.text}"`);
+    else pass();
     await expectNoErrors(page, name);
     await page.browserContext().close();
   }
