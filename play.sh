@@ -3,8 +3,8 @@
 # builds the game, the replay tool and the icon, and starts the game in a
 # window: ./play.sh. With --build-only it stops after the build.
 # `./play.sh web [PORT]` builds the browser tab into build/web instead and
-# serves it on 127.0.0.1:PORT (default 8000), each file gzip'd when the
-# browser asks (scripts/serve-web.py).
+# serves it on 127.0.0.1:PORT (default 8000), each file brotli'd or gzip'd
+# when the browser asks (scripts/serve-web.py).
 set -eu
 cd "$(dirname "$0")"
 usage="usage: ./play.sh [--build-only | web [PORT]]"
@@ -52,7 +52,8 @@ if [ "${1:-}" = web ]; then
     check_port "$port"
     scripts/build-web.sh build/web build/web-cmake
     echo "Open http://127.0.0.1:$port/ in a browser (Ctrl+C stops the server)"
-    # Each file gzip'd for a browser that asks, as a static host should.
+    # Each file brotli'd or gzip'd for a browser that asks, as a static
+    # host should.
     exec python3 scripts/serve-web.py build/web "$port"
 fi
 start=1

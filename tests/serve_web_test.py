@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The tab's server (scripts/serve-web.py) sends what a static host should:
-each file gzip'd to a browser that asks, the same bytes once unpacked, plain
+each file brotli'd where the build left FILE.br and the browser takes br,
+else gzip'd to a browser that asks, the same bytes once unpacked, plain
 to one that does not, the wasm as application/wasm, 304 for a copy that is
 current, and nothing outside its folder.
 
@@ -41,6 +42,11 @@ def main():
         for name, data in files.items():
             with open(os.path.join(site, name), "wb") as f:
                 f.write(data)
+        # As the build leaves it: the wasm brotli'd beside it (any bytes
+        # stand in: the server sends them as they are).
+        packed = b"brotli'd wasm"
+        with open(os.path.join(site, "chessboard.wasm.br"), "wb") as f:
+            f.write(packed)
         with open(os.path.join(os.path.dirname(site), "secret.txt"), "wb") as f:
             f.write(b"not the site's")
         port = free_port()
@@ -59,7 +65,7 @@ def main():
                 ("/manifest.webmanifest", "manifest.webmanifest", "application/manifest+json"),
             ]
             for path, name, kind in cases:
-                status, headers, body = get(port, path, {"Accept-Encoding": "gzip, br"})
+                status, headers, body = get(port, path, {"Accept-Encoding": "gzip"})
                 if status != 200 or headers.get("Content-Encoding") != "gzip":
                     failures.append(f"{path}: {status} {headers.get('Content-Encoding')} asked gzip'd")
                     continue
@@ -78,6 +84,15 @@ def main():
                                                 "If-Modified-Since": headers["Last-Modified"]})
                 if status != 304:
                     failures.append(f"{path}: {status} for a current copy, not 304")
+            # br where the build left FILE.br, gzip where it did not.
+            status, headers, body = get(port, "/chessboard.wasm", {"Accept-Encoding": "gzip, deflate, br"})
+            if (status, headers.get("Content-Encoding"), body) != (200, "br", packed):
+                failures.append(f"the wasm with br taken: {status} {headers.get('Content-Encoding')}")
+            if not headers.get("Content-Type", "").startswith("application/wasm"):
+                failures.append(f"the brotli'd wasm: Content-Type {headers.get('Content-Type')}")
+            status, headers, body = get(port, "/", {"Accept-Encoding": "gzip, br"})
+            if headers.get("Content-Encoding") != "gzip":
+                failures.append("a page with no .br beside it is not gzip'd for a browser taking br")
             status, _, body = get(port, "/../secret.txt", {"Accept-Encoding": "gzip"})
             if b"not the site's" in body or (status == 200 and body):
                 failures.append("a file outside the folder was served")

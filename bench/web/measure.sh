@@ -1,11 +1,12 @@
 #!/bin/bash
 # Builds the tab and prints its figures against a blank page (see
 # docs/PERFORMANCE.md).
-# Usage: bench/web/measure.sh [--breakdown|--cold-key|--games] [BUILD_DIR]
+# Usage: bench/web/measure.sh [--breakdown|--cold-key|--games|--received] [BUILD_DIR]
 # (default build); --breakdown prints where a load's time goes instead,
 # --cold-key how soon a key pressed at DOMContentLoaded of a cold load is
 # answered (bench/web/cold_key.mjs), --games the wasm's heap over 1,000
-# games in one tab (bench/web/games.mjs).
+# games in one tab (bench/web/games.mjs), --received the bytes a first visit
+# receives from the tab's own server (bench/web/received.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 script=measure.mjs
@@ -13,6 +14,7 @@ case "${1:-}" in
     --breakdown) script=breakdown.mjs; shift ;;
     --cold-key) script=cold_key.mjs; shift ;;
     --games) script=games.mjs; shift ;;
+    --received) script=received.mjs; shift ;;
 esac
 build="${1:-build}"
 work="$build/web-bench"
