@@ -2,6 +2,8 @@
 // when a game is broken on purpose.
 #include "checks/invariants.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -127,21 +129,29 @@ TEST_F(InvariantsTest, WaitsAllowWhatTheNextRefreshPutsRight) {
     EXPECT_EQ(Joined(Check(CheckPoint::AfterRefresh)), "");
 }
 
+// The colours the board's pixels may have: those the game paints it with
+// (model/game_state.h); the panel's text is colour 15 on 0.
 TEST_F(InvariantsTest, PictureRuleSpansTheWholeScreen) {
+    constexpr std::array kBoardColours{OutlineColour, DarkColour,   LightColour,      WhiteCode,
+                                       BlackCode,     MarkerColour, HeldCursorColour, CursorColour};
+    const auto on_board = [&](int colour) {
+        return std::find(kBoardColours.begin(), kBoardColours.end(), colour) != kBoardColours.end();
+    };
     Screen blank;
     blank.SetScreenMode(ScreenMode::GraphicsMode);
     EXPECT_TRUE(CheckPictureColours(blank.picture()).empty());
     for (int x : {0, 7, 8, 319, 320}) {
-        for (int colour : {0, 6, 7, 10, 11, 14, 15}) {
-            Screen s;
-            s.SetScreenMode(ScreenMode::GraphicsMode);
-            s.SetPixel(x, 320, colour);
-            EXPECT_TRUE(CheckPictureColours(s.picture()).empty()) << x << " " << colour;
-        }
-        for (int colour : {1, 2, 3, 4, 5, 8, 9, 12, 13, 16, 128, 255}) {
+        for (int colour = 0; colour < 256; ++colour) {
+            // A pixel of the board's first row or of its last: the rule
+            // for the board, whatever the panel beside it holds.
             Screen::Picture picture{};
             picture[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(colour);
-            EXPECT_FALSE(CheckPictureColours(picture).empty()) << x << " " << colour;
+            const std::vector<std::string> faults = CheckPictureColours(picture);
+            EXPECT_EQ(faults.empty(), on_board(colour))
+                << "board pixel " << x << ",0 in colour " << colour << " is "
+                << (on_board(colour) ? "one the game paints the board with, yet the rule says: "
+                                     : "no board colour, yet the rule found nothing")
+                << test::Joined(faults);
         }
     }
     for (int x : {321, 327, 328, 639}) {
@@ -149,9 +159,13 @@ TEST_F(InvariantsTest, PictureRuleSpansTheWholeScreen) {
         s.SetScreenMode(ScreenMode::GraphicsMode);
         s.SetPixel(x, 100, 15);
         s.SetPixel(100, 349, 15);
-        EXPECT_TRUE(CheckPictureColours(s.picture()).empty()) << x;
-        s.SetPixel(x, 200, 7);
-        EXPECT_FALSE(CheckPictureColours(s.picture()).empty()) << x;
+        EXPECT_TRUE(CheckPictureColours(s.picture()).empty())
+            << "panel pixel " << x << ",100 and pixel 100,349 in the text's colour 15: "
+            << test::Joined(CheckPictureColours(s.picture()));
+        s.SetPixel(x, 200, LightColour);
+        EXPECT_FALSE(CheckPictureColours(s.picture()).empty())
+            << "panel pixel " << x << ",200 in the board's colour " << LightColour
+            << " is no text colour, yet the rule found nothing";
     }
 }
 
