@@ -75,35 +75,14 @@ void Say(const std::string& line) {
     chess::web::SayInConsole("chessboard: " + line);
 }
 
-// A keys file's text as a journal holds it: a byte order mark at the start
-// goes, and the last token is whole though no line end follows it.
-std::string AsJournal(std::string_view file) {
-    if (file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
-    std::string text(file);
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    return text;
-}
-
-std::optional<std::string> CheckKeysFile(std::string_view file) {
-    auto parsed = chess::ParseKeyScript(AsJournal(file));
-    if (auto* error = std::get_if<chess::KeyScriptError>(&parsed)) return chess::Describe(*error);
-    return std::nullopt;
-}
-
 // One screen, one journal and one game runner for the whole visit.
 struct Tab {
     chess::Screen screen;
     chess::web::WebInput input{screen};
     chess::web::LocalStorage storage;
     chess::web::StorageJournal journal{storage};
-    chess::web::TabKeeping keeping{journal, CheckKeysFile};
+    chess::web::TabKeeping keeping{journal};
     chess::GameRunner runner{screen, chess::AtGameEnd::WaitAndStartAgain};
-    // The inputs of an opened file of presses, played as if typed; the
-    // next to play.
-    std::vector<chess::Input> script;
-    std::size_t next_in_script = 0;
-    // The last words said while such a file plays, said once it is done.
-    std::string script_words;
     // A keys file opened on the page, read as it is played; what the status
     // line says of it until the next input.
     chess::web::OpenedKeys opened;
@@ -140,19 +119,6 @@ std::vector<std::string> ShownKeys(chess::web::StorageJournal& journal) {
     auto read = chess::ReadJournal(existing.text.value_or(std::string()));
     if (auto* keys = std::get_if<chess::JournalKeys>(&read)) return std::move(keys->keys);
     return {};
-}
-
-// A file of presses played: the tabs that follow are sent the game it
-// made, and its last words are said (once, not a key's each).
-void DropScript() {
-    if (!tab.script.empty()) {
-        tab.tell_journal = true;
-        tab.runner.SetSpeech(chess::web::SayInLiveRegion);
-        if (!tab.script_words.empty()) chess::web::SayInLiveRegion(tab.script_words);
-        tab.script_words.clear();
-    }
-    std::vector<chess::Input>().swap(tab.script);
-    tab.next_in_script = 0;
 }
 
 // The input played; the tabs that follow are told when it started the next
@@ -220,40 +186,7 @@ void Reviewed(const chess::Input& input) {
 // A game was left and its text screen shows: only a fresh press starts the
 // next (the key held for the Esc Esc, and its repeats, are no answer).
 void GameLeft() {
-    DropScript();
     tab.input.queue().AwaitFreshPress();
-}
-
-// The file opened on the page: the game being played makes way for it. A
-// file of keys is the journal as it stands, and is resumed; one with
-// presses is played into a new journal, which gets the keys they are; its
-// game is shown left when its keys end it, as the replay tool does.
-void PlayOpened(const std::string& opened) {
-    tab.runner.Close();
-    DropScript();
-    const std::string text = AsJournal(opened);
-    std::vector<std::string> resume;
-    std::optional<std::string> problem;
-    auto read = chess::ReadJournal(text);
-    if (auto* keys = std::get_if<chess::JournalKeys>(&read)) {
-        // The game played so far is kept with the finished ones.
-        resume = std::move(keys->keys);
-        problem = tab.journal.BeginWith(text);
-    } else {
-        auto parsed = chess::ParseKeyScript(text);
-        if (auto* script = std::get_if<chess::KeyScript>(&parsed))
-            tab.script = std::move(script->inputs);
-        problem = tab.journal.Begin(chess::kJournalHeader);
-    }
-    if (problem) Say(*problem + std::string(chess::kNotJournalled));
-    tab.runner.SetJournal(problem ? nullptr : &tab.journal, std::move(resume), Say);
-    tab.runner.ShowResumedEnd(true);
-    // A file of presses is said once it has played, not key by key.
-    if (!tab.script.empty()) {
-        tab.runner.SetSpeech([](const std::string& text) { tab.script_words = text; });
-    }
-    tab.tell_journal = true;
-    tab.runner.Start();
 }
 
 void Present() {
@@ -262,8 +195,7 @@ void Present() {
         return;
     }
     const chess::Game& game = tab.runner.game();
-    std::string note = tab.keeping.note();
-    if (note.empty()) note = tab.open_note;
+    std::string note = tab.open_note;
     if (tab.opened.pass() == chess::web::OpenedKeys::Pass::Checking) {
         note = "Open keys: reading the file, " + std::to_string(tab.opened.percent()) +
                "% (Esc stops)";
@@ -286,7 +218,6 @@ void Present() {
 // its keys end it, as the replay tool does.
 void BeginPlayingOpened() {
     tab.runner.Close();
-    DropScript();
     const auto problem = tab.journal.Begin(chess::kJournalHeader);
     if (problem) Say(*problem + std::string(chess::kNotJournalled));
     tab.runner.SetJournal(problem ? nullptr : &tab.journal, {}, Say);
@@ -372,12 +303,6 @@ Slice PlaySlice() {
         tab.resumed = tab.resume_total;
         if (tab.runner.left()) GameLeft();
     }
-    for (std::size_t played = 1; tab.next_in_script < tab.script.size(); ++played) {
-        if (played % kKeysAtATime == 0 && chess::web::PageNowMs() >= until) return Slice::More;
-        const chess::Input& input = tab.script[tab.next_in_script++];
-        if (PlayInput(input) == chess::Next::GameLeft) GameLeft();
-    }
-    DropScript();
     return PlayOpenedSlice(until);
 }
 
@@ -397,7 +322,6 @@ void Tell() {
 // What the page's events left in the key queue, played; then the picture.
 int Step() {
     if (!tab.started) return kNoStepDue;
-    if (auto opened = tab.keeping.TakeOpened()) PlayOpened(*opened);
     if (const Slice slice = PlaySlice(); slice != Slice::Done) {
         // The keys typed meanwhile wait for the journal's or the file's;
         // the file's next slice, once read, calls the next step.
@@ -411,7 +335,6 @@ int Step() {
     for (;;) {
         const chess::Input input = queue.Take(now);
         if (chess::IsNothing(input)) break;
-        tab.keeping.ClearNote();
         tab.open_note.clear();
         if (tab.reviewing) {
             Reviewed(input);
@@ -454,9 +377,9 @@ int chess_start(int lock_held) {
     tab.runner.SetJournal(&tab.journal, std::move(start.resume), Say);
     if (!start.journalled) tab.runner.StopJournalling();
     // Each key the game takes, for the tabs that show it; not while a file
-    // of presses plays (they read its game once it is done).
+    // plays (they read its game once it is done).
     tab.runner.SetKeyHook([](const std::string& key, const chess::PointerPress*) {
-        if (!key.empty() && tab.script.empty() && tab.keeping.takes_input() &&
+        if (!key.empty() && tab.keeping.takes_input() &&
             tab.opened.pass() == chess::web::OpenedKeys::Pass::None)
             tab.told += "k " + chess::JournalToken(key) + "\n";
     });
