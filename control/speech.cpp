@@ -172,21 +172,28 @@ std::string PutDown(const GameState& before, const GameState& after, Phase after
     return text + ", " + ToMove(after);
 }
 
+// The squares of `side`'s pieces of `kind`, in alphabetical order of their
+// names (column by column, a to h, each from rank 1 up).
+std::vector<std::string> SquaresOf(const GameState& state, int side, int kind) {
+    std::vector<std::string> squares;
+    for (int column = 1; column <= 8; ++column) {
+        for (int row = 8; row >= 1; --row) {
+            if (HoldsPiece(state, row, column) &&
+                state.BoardMap.at(row, column, PlaneSide) == side &&
+                state.BoardMap.at(row, column, PlaneKind) == kind) {
+                squares.push_back(SquareName(row, column));
+            }
+        }
+    }
+    return squares;
+}
+
 // Where the pieces of `kind` stand, each side's: "white knights b1, g1;
 // black knights b8, g8".
 std::string WhereKind(const GameState& state, int kind) {
     std::string text;
     for (const int side : {WhiteCode, BlackCode}) {
-        std::vector<std::string> squares;
-        for (int column = 1; column <= 8; ++column) {
-            for (int row = 8; row >= 1; --row) {
-                if (HoldsPiece(state, row, column) &&
-                    state.BoardMap.at(row, column, PlaneSide) == side &&
-                    state.BoardMap.at(row, column, PlaneKind) == kind) {
-                    squares.push_back(SquareName(row, column));
-                }
-            }
-        }
+        const std::vector<std::string> squares = SquaresOf(state, side, kind);
         if (!text.empty()) text += "; ";
         if (squares.empty()) {
             text += "no " + SideName(side) + " " + KindName(kind);
@@ -378,16 +385,9 @@ std::string SpeechForPosition(const GameState& state) {
     for (const int side : {WhiteCode, BlackCode}) {
         std::string pieces;
         for (const int kind : kOrder) {
-            // In alphabetical order of the squares' names.
-            for (int column = 1; column <= 8; ++column) {
-                for (int row = 8; row >= 1; --row) {
-                    if (HoldsPiece(state, row, column) &&
-                        state.BoardMap.at(row, column, PlaneSide) == side &&
-                        state.BoardMap.at(row, column, PlaneKind) == kind) {
-                        if (!pieces.empty()) pieces += ", ";
-                        pieces += KindName(kind) + " " + SquareName(row, column);
-                    }
-                }
+            for (const std::string& square : SquaresOf(state, side, kind)) {
+                if (!pieces.empty()) pieces += ", ";
+                pieces += KindName(kind) + " " + square;
             }
         }
         text += SideName(side) + ": " + (pieces.empty() ? "none" : pieces) + "; ";
