@@ -350,15 +350,7 @@ std::optional<std::string> FileJournal::SetAsideTail(std::size_t size) {
     const auto text = ReadFile(Name(), kMaxBytes);
     if (!text.text || text.text->size() <= size) return std::nullopt;
     const std::string_view tail = std::string_view(*text.text).substr(size);
-    const std::string base = Path(kBad);
-    for (int n = 1; n <= 1000; ++n) {
-        std::string to = base;
-        if (n > 1) to += '.' + std::to_string(n);
-        const int error = WriteNewFile(to, tail);
-        if (error == 0) return to;
-        if (error != EEXIST) return std::nullopt;
-    }
-    return std::nullopt;
+    return OnFreeName(Path(kBad), [tail](const std::string& to) { return WriteNewFile(to, tail); });
 }
 
 std::optional<std::string> FileJournal::Keep() {

@@ -98,15 +98,21 @@ int MoveWithoutReplacing(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-std::optional<std::string> MoveAside(const std::string& from, const std::string& base) {
+std::optional<std::string> OnFreeName(const std::string& base,
+                                      const std::function<int(const std::string&)>& place) {
     for (int n = 1; n <= 1000; ++n) {
         std::string to = base;
         if (n > 1) to += '.' + std::to_string(n);
-        const int error = MoveWithoutReplacing(from, to);
+        const int error = place(to);
         if (error == 0) return to;
         if (error != EEXIST) return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> MoveAside(const std::string& from, const std::string& base) {
+    return OnFreeName(base,
+                      [&from](const std::string& to) { return MoveWithoutReplacing(from, to); });
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ JournalStore::Existing ReadFile(const std::string& path, std::size_t max_bytes);
 // moves as the link. 0, or the error.
 int MoveWithoutReplacing(const std::string& from, const std::string& to);
 // Moves `from` to `base`, or the first of `base`.2, .3, ... that is free.
+// Calls `place` with base, then base.2, base.3 ... base.1000 for as long as
+// it answers EEXIST (the name is taken): the name it then took (`place`
+// answered 0), or nothing for another error or when all are taken.
+std::optional<std::string> OnFreeName(const std::string& base,
+                                      const std::function<int(const std::string&)>& place);
 std::optional<std::string> MoveAside(const std::string& from, const std::string& base);
 
 // Moves `from` (a regular file) to `to` unless something is there, in one
