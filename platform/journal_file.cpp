@@ -70,6 +70,24 @@ std::vector<kept_games::OwnGame> OwnGames(const std::string& games,
     return own;
 }
 
+// Whether `path` is one of the program's own kept games (named `file`)
+// that holds the game of the first `size` bytes of `fd` (a journal without
+// its mark): the same bytes, up to its own mark.
+bool HoldsSameGame(int fd, std::uintmax_t size, const std::string& path, std::string_view file) {
+    if (!kept_games::ParseFileName(file)) return false;
+    Fd kept{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW)};
+    struct stat info {};
+    if (kept.fd < 0 || fstat(kept.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const auto length = static_cast<std::uintmax_t>(info.st_size);
+    if (length <= size) return false;
+    const auto tail = ReadTail(kept.fd, length, kept_games::kMarkBytes);
+    if (!tail) return false;
+    const auto found = kept_games::FindMark(tail->bytes, tail->whole);
+    if (!found || found->mark.file != file || length - tail->bytes.size() + found->at != size)
+        return false;
+    return SameBytes(fd, kept.fd, size);
+}
+
 }  // namespace
 
 std::optional<std::string> FileJournal::DefaultFolder() {
@@ -212,6 +230,14 @@ void FileJournal::MakeLast(const std::string& from) {
     const std::string last = Path(kLast);
     const std::string fresh = last + ".new";
     unlink(fresh.c_str());
+    // The last game already (kept once, played again): a rename between
+    // two links of one file would do nothing and leave the new link.
+    struct stat made {};
+    struct stat game {};
+    if (lstat(last.c_str(), &made) == 0 && stat(from.c_str(), &game) == 0 &&
+        made.st_dev == game.st_dev && made.st_ino == game.st_ino) {
+        return;
+    }
     int error = linkat(AT_FDCWD, from.c_str(), AT_FDCWD, fresh.c_str(), 0) == 0 ? 0 : errno;
     if (error != 0 && error != ENOENT) {
         // No hard links here: a copy.
@@ -260,19 +286,23 @@ int FileJournal::KeepGame(kept_games::Ending ending, std::string& kept) {
         mark.reset();
         if (ftruncate(fd.fd, static_cast<off_t>(unmarked)) == 0) Sync(fd.fd);
     };
+    // The journal's game is in games/ as `file`: the journal goes.
+    const auto kept_already = [&](const std::string& file) {
+        if (ending == kept_games::Ending::EscEsc) MakeLast(games + "/" + file);
+        if (unlink(game.c_str()) != 0) return errno;
+        SyncFolder(folder_);
+        Trim(file);
+        return 0;
+    };
     if (auto found = kept_games::FindMark(tail->bytes, tail->whole)) {
         mark = std::move(found->mark);
         unmarked = size - tail->bytes.size() + found->at;
         if (mark->ending == kept_games::Ending::EscEsc) ending = kept_games::Ending::EscEsc;
         kept = games + "/" + mark->file;
-        if (SameFile(fd.fd, kept)) {
-            // Moved already, the program killed before the journal went.
-            if (ending == kept_games::Ending::EscEsc) MakeLast(kept);
-            if (unlink(game.c_str()) != 0) return errno;
-            SyncFolder(folder_);
-            Trim(mark->file);
-            return 0;
-        }
+        // Moved already, the program killed before the journal went; or
+        // the same game was there already.
+        if (SameFile(fd.fd, kept) || HoldsSameGame(fd.fd, unmarked, kept, mark->file))
+            return kept_already(mark->file);
         // Its name taken by another file since: marked anew.
         struct stat there {};
         if (lstat(kept.c_str(), &there) == 0) unmark();
@@ -281,6 +311,24 @@ int FileJournal::KeepGame(kept_games::Ending ending, std::string& kept) {
     char last = '\n';
     if (unmarked > 0 && pread(fd.fd, &last, 1, static_cast<off_t>(unmarked - 1)) != 1) return EIO;
     std::vector<std::string> files = KeysFiles(games);
+    // A game kept already (a key script played again, say) is not kept
+    // twice: the journal is marked as that one and goes.
+    if (!mark) {
+        for (const std::string& file : files) {
+            if (!HoldsSameGame(fd.fd, unmarked, games + "/" + file, file)) continue;
+            kept = games + "/" + file;
+            if (writable) {
+                std::string line;
+                if (last != '\n' && last != '\r') line += '\n';
+                line +=
+                    kept_games::MarkLine({file, kept_games::StampOf(std::time(nullptr)), ending});
+                if (WriteAll(fd.fd, line) != 0 || !Sync(fd.fd)) {
+                    if (ftruncate(fd.fd, static_cast<off_t>(unmarked)) != 0) return errno;
+                }
+            }
+            return kept_already(file);
+        }
+    }
     std::string file;
     int error = EEXIST;
     while (error == EEXIST) {

@@ -212,6 +212,22 @@ std::optional<Tail> ReadTail(const std::string& path, std::size_t bytes) {
     return ReadTail(fd.fd, static_cast<std::uintmax_t>(info.st_size), bytes);
 }
 
+bool SameBytes(int fd, int other, std::uintmax_t size) {
+    std::string a(64 * 1024, '\0');
+    std::string b(a.size(), '\0');
+    for (std::uintmax_t at = 0; at < size;) {
+        const std::size_t part =
+            static_cast<std::size_t>(std::min<std::uintmax_t>(a.size(), size - at));
+        if (ReadAt(fd, a.data(), part, static_cast<off_t>(at)) != 0 ||
+            ReadAt(other, b.data(), part, static_cast<off_t>(at)) != 0 ||
+            std::memcmp(a.data(), b.data(), part) != 0) {
+            return false;
+        }
+        at += part;
+    }
+    return true;
+}
+
 bool SameFile(int fd, const std::string& path) {
     struct stat mine {};
     struct stat there {};
@@ -220,19 +236,7 @@ bool SameFile(int fd, const std::string& path) {
     if (mine.st_dev == there.st_dev && mine.st_ino == there.st_ino) return true;
     if (mine.st_size != there.st_size) return false;
     Fd other{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW)};
-    if (other.fd < 0) return false;
-    std::string a(64 * 1024, '\0');
-    std::string b(a.size(), '\0');
-    for (off_t at = 0; at < mine.st_size;) {
-        const std::size_t size = static_cast<std::size_t>(
-            std::min<off_t>(static_cast<off_t>(a.size()), mine.st_size - at));
-        if (ReadAt(fd, a.data(), size, at) != 0 || ReadAt(other.fd, b.data(), size, at) != 0 ||
-            std::memcmp(a.data(), b.data(), size) != 0) {
-            return false;
-        }
-        at += static_cast<off_t>(size);
-    }
-    return true;
+    return other.fd >= 0 && SameBytes(fd, other.fd, static_cast<std::uintmax_t>(mine.st_size));
 }
 
 int WriteNewFile(const std::string& path, std::string_view bytes) {

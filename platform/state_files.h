@@ -61,6 +61,9 @@ std::optional<Tail> ReadTail(int fd, std::uintmax_t size, std::size_t bytes);
 // file).
 std::optional<Tail> ReadTail(const std::string& path, std::size_t bytes);
 
+// Whether the files open as `fd` and `other` begin with the same `size`
+// bytes (both at least that long).
+bool SameBytes(int fd, int other, std::uintmax_t size);
 // Whether `path` is the file open as `fd`, or a regular file of the same
 // bytes.
 bool SameFile(int fd, const std::string& path);

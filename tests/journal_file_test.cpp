@@ -452,6 +452,43 @@ TEST_F(JournalFileTest, EveryGameWithAKeyIsKept) {
          {"# h\nF2\nEsc\nEsc\n", "# h\nUp\nLeft\n"},
          "# h\nF2\nEsc\nEsc\n",
          std::nullopt},
+        {"--keys-file's finished script played again and again: kept once",
+         [&](FileJournal& j) {
+             play(j, false, {"Up", "Left"}, false);
+             for (int i = 0; i < 3; ++i)
+                 play(j, true, {"F2", "Esc", "Esc"}, true);
+         },
+         {"# h\nF2\nEsc\nEsc\n", "# h\nUp\nLeft\n"},
+         "# h\nF2\nEsc\nEsc\n",
+         std::nullopt},
+        {"a game played again after another: kept once, and the last game",
+         [&](FileJournal& j) {
+             play(j, true, {"F2", "Esc", "Esc"}, true);
+             play(j, true, {"Up", "Esc", "Esc"}, true);
+             play(j, true, {"F2", "Esc", "Esc"}, true);
+         },
+         {"# h\nUp\nEsc\nEsc\n", "# h\nF2\nEsc\nEsc\n"},
+         "# h\nF2\nEsc\nEsc\n",
+         std::nullopt},
+        {"an unfinished game that made way twice with the same keys",
+         [&](FileJournal& j) {
+             play(j, false, {"Up"}, false);
+             play(j, true, {"Up"}, false);
+             play(j, true, {}, false);
+         },
+         {"# h\nUp\n"},
+         std::nullopt,
+         "# h\n"},
+        {"the same keys under another header are another game",
+         [&](FileJournal& j) {
+             play(j, true, {"Up"}, false);
+             StartJournal(j, true, "# other");
+             j.Append("Up\n");
+             play(j, true, {}, false);
+         },
+         {"# other\nUp\n", "# h\nUp\n"},
+         std::nullopt,
+         "# h\n"},
         {"a game resumed, then ended",
          [&](FileJournal& j) {
              play(j, false, {"Up"}, false);
@@ -572,7 +609,7 @@ TEST_F(JournalFileTest, NoFileButTheProgramsOwnKeptGamesIsTrimmed) {
     auto journal = Open();
     ASSERT_TRUE(journal);
     StartJournal(*journal, false, "# h");
-    journal->Append("Up\n");
+    journal->Append("Down\n");            // a game none of those kept holds
     StartJournal(*journal, true, "# h");  // the game kept, one over the hundred
     EXPECT_TRUE(said_.empty());
     for (const std::string& name : foreign)
@@ -610,6 +647,8 @@ TEST_F(JournalFileTest, AKeepCutShortIsFinishedOnceAtTheNextStart) {
         {"made way: killed after the link", kept_games::Ending::MadeWay, "link"},
         {"made way: the mark's name taken by another file since", kept_games::Ending::MadeWay,
          "other"},
+        {"ended: the same game kept before, killed after the mark", kept_games::Ending::EscEsc,
+         "same"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -624,6 +663,9 @@ TEST_F(JournalFileTest, AKeepCutShortIsFinishedOnceAtTheNextStart) {
         if (c.in_games == "link") fs::create_hard_link(File("game.keys"), there);
         if (c.in_games == "copy") Write(there, game);
         if (c.in_games == "other") Write(there, "# the user's\n");
+        const std::string same =
+            "# h\nDown\nEsc\nEsc\n" + kept_games::MarkLine({file, "2026-12-24T120000Z", c.ending});
+        if (c.in_games == "same") Write(there, same);
 
         auto journal = Open();
         ASSERT_TRUE(journal);
@@ -645,6 +687,8 @@ TEST_F(JournalFileTest, AKeepCutShortIsFinishedOnceAtTheNextStart) {
         EXPECT_EQ(marked(), std::vector<std::string>{"# h\nDown\nEsc\nEsc\n"}) << "kept once";
         if (c.in_games == "other") {
             EXPECT_EQ(Contents(there), "# the user's\n");
+        } else if (c.in_games == "same") {
+            EXPECT_EQ(Contents(there), same);
         } else {
             EXPECT_EQ(Contents(there), game);
         }

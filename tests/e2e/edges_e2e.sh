@@ -93,12 +93,22 @@ after=$(f12_size)
 term_within "F12 twice gives the size back ($before, $looked, $before)" 3
 
 # 2b. --keys-file of a finished game: shown left, as the tab shows it; a key
-# starts a new game, and Esc Esc ends it.
+# starts a new game, and Esc Esc ends it. The unfinished game it made way
+# for is kept where --games lists it, and the script's game is kept once
+# however often it is played.
+printf '# chessboard key journal\nUp\nUp\nUp\nUp\nSpace\n' >"$journal/game.keys"
 printf 'Down Down Down Space Up Up Space Esc Esc\n' >"$work/finished.keys"
-"$chessboard" --keys-file "$work/finished.keys" 2>"$work/finished.log" &
-game_pid=$!
-timeout 10 xdotool search --all --sync --pid "$game_pid" --name 'game over: press any key' >/dev/null ||
-    fail "a finished game's keys file was not shown ended: $(cat "$work/finished.log")"
+for time in first second; do
+    "$chessboard" --keys-file "$work/finished.keys" 2>"$work/finished.log" &
+    game_pid=$!
+    timeout 10 xdotool search --all --sync --pid "$game_pid" --name 'game over: press any key' >/dev/null ||
+        fail "a finished game's keys file was not shown ended the $time time: $(cat "$work/finished.log")"
+    [ "$time" = second ] || term_within "a finished game's keys file played the first time" 3
+done
+"$chessboard" --games >"$work/games.txt"
+[ "$(grep -c '  5 keys  White to move$' "$work/games.txt")" = 1 ] &&
+    [ "$(grep -c '  9 keys  .*ended$' "$work/games.txt")" = 1 ] ||
+    fail "not each game kept once: $(cat "$work/games.txt")"
 xdotool key --delay 20 x
 timeout 10 xdotool search --all --sync --pid "$game_pid" --name 'White to move' >/dev/null ||
     fail "a key did not start a new game after the finished one"
