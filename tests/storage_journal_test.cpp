@@ -215,6 +215,22 @@ TEST(StorageJournalTest, FinishedGamesAreKeptTheNewestTenAndNoneWithoutAKey) {
     journal.Append("Down\n");
     ASSERT_EQ(journal.Begin("# header"), std::nullopt);
     EXPECT_EQ(Kept(storage).back(), "# header\nDown\n");
+
+    // A game kept already (one key file opened again and again) is kept
+    // once, as the newest, and pushes no other game out.
+    const std::vector<std::string> ten = Kept(storage);
+    for (int time = 0; time < 3; ++time) {
+        ASSERT_EQ(journal.Begin("# header"), std::nullopt);
+        for (std::size_t i = 0; i < 7; ++i)
+            journal.Append("Up\n");
+        journal.Finish();
+    }
+    const std::string again = ten[2];
+    ASSERT_EQ(again, "# header\nUp\nUp\nUp\nUp\nUp\nUp\nUp\n");
+    std::vector<std::string> want = ten;
+    want.erase(want.begin() + 2);
+    want.push_back(again);
+    EXPECT_EQ(Kept(storage), want);
 }
 
 TEST(StorageJournalTest, AnEarlierBuildsJournalAndLastGameAreTakenOver) {

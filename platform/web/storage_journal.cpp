@@ -35,6 +35,17 @@ std::vector<std::string> StorageJournal::PieceNames(std::size_t count) {
 StorageTrouble StorageJournal::Keep(TextStorage& storage, const std::string_view* text,
                                     const std::vector<std::string>& from) {
     std::vector<std::string> names = KeptGames(storage);
+    // A game kept already (the same key file opened again, say) is not kept
+    // twice, nor does it push out the oldest: it becomes the newest.
+    for (std::size_t i = 0; text && i < names.size(); ++i) {
+        const auto there = storage.Get(names[i]);
+        if (!there || *there != *text) continue;
+        std::string listed;
+        for (const std::string& other : names) {
+            if (other != names[i]) listed += other + "\n";
+        }
+        return storage.Set(kKeptList, listed + names[i] + "\n");
+    }
     std::size_t last = 0;
     for (const std::string& name : names)
         last = std::max(last, kept_games::TabGameNumber(name));
