@@ -21,7 +21,7 @@
 #include "control/game.h"
 #include "control/narrator.h"
 #include "journal/key_journal.h"
-#include "platform/journal_store.h"
+#include "journal/journal_store.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"
 

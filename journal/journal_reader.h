@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/journal_store.h"
+#include "journal/journal_store.h"
 
 namespace chess {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "journal/journal_texts.h"
-#include "platform/journal_store.h"
+#include "journal/journal_store.h"
 
 namespace chess {
 

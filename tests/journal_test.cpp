@@ -18,7 +18,7 @@
 #include "journal/key_journal.h"
 #include "journal/key_script.h"
 #include "journal/script_input.h"
-#include "platform/journal_store.h"
+#include "journal/journal_store.h"
 #include "replay/replay.h"
 #include "tests/game_fixture.h"
 

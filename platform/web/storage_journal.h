@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "journal/kept_games.h"
-#include "platform/journal_store.h"
+#include "journal/journal_store.h"
 
 namespace chess::web {
 
