@@ -74,7 +74,7 @@ protected:
     }
     // The next key, with the picture presented first as the window's loop
     // does before it waits; empty when nothing came; a press fails the test.
-    std::string PollKey() {
+    std::string NextKeyTaken() {
         keyboard_.Present();
         return KeyOf(Poll(keyboard_));
     }
@@ -93,7 +93,7 @@ protected:
             if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
                 Nudge();
             }
-            std::string key = PollKey();
+            std::string key = NextKeyTaken();
             if (key.empty() || keys.size() > 100) break;
             keys.push_back(std::move(key));
         }
@@ -163,10 +163,10 @@ TEST_F(WindowInputTest, TypedAheadKeysStopAtTheBiosBufferSize) {
 // it; letting go ends the repeat.
 TEST_F(WindowInputTest, HeldKeyRepeatsUntilReleased) {
     Key(SDLK_DOWN, SDL_SCANCODE_DOWN);
-    EXPECT_EQ(PollKey(), kNul + "P");
+    EXPECT_EQ(NextKeyTaken(), kNul + "P");
     std::string repeated;
     for (int polls = 0; polls < 1000 && repeated.empty(); ++polls) {
-        repeated = PollKey();
+        repeated = NextKeyTaken();
     }
     EXPECT_EQ(repeated, kNul + "P");
     Key(SDLK_DOWN, SDL_SCANCODE_DOWN, SDL_KEYUP);
@@ -223,19 +223,19 @@ TEST_F(WindowInputTest, KeysThatCameTogetherAreTakenBeforeThePictureIsShown) {
     Key(SDLK_DOWN, SDL_SCANCODE_DOWN);
     Key(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
     Key(SDLK_UP, SDL_SCANCODE_UP);
-    EXPECT_EQ(PollKey(), kNul + "P");
+    EXPECT_EQ(NextKeyTaken(), kNul + "P");
     screen_.DrawLine(40, 80, 80, 80, 14);
     screen_.DrawLine(40, 120, 80, 120, 14);
     screen_.DrawLine(40, 80, 40, 120, 14);
     screen_.DrawLine(80, 80, 80, 120, 14);
-    EXPECT_EQ(PollKey(), kNul + "M");
-    EXPECT_EQ(PollKey(), kNul + "H");
+    EXPECT_EQ(NextKeyTaken(), kNul + "M");
+    EXPECT_EQ(NextKeyTaken(), kNul + "H");
     SDL_Surface* surface = SDL_GetWindowSurface(window_.sdl_window());
     const int scale = surface->w / Screen::kWidth;
     ASSERT_GE(scale, 1);
     EXPECT_NE(SurfacePixel(40 * scale, 80 * scale), Mapped(14)) << "shown before the keys ran out";
     Nudge();
-    EXPECT_EQ(PollKey(), "");
+    EXPECT_EQ(NextKeyTaken(), "");
     EXPECT_EQ(SurfacePixel(40 * scale, 80 * scale), Mapped(14));
     EXPECT_EQ(SurfacePixel(80 * scale, 120 * scale), Mapped(14));
     ExpectOneRectangleShown({40, 80, 41, 41}, scale);
