@@ -17,11 +17,19 @@ addEventListener('activate', (e) => e.waitUntil(caches.keys()
   .then((n) => Promise.all(n.filter((n) => n.startsWith('chessboard-') && n !== kCache)
     .map((n) => caches.delete(n))))
   .then(() => clients.claim())));
-// fetch: the request r, from the cache when it holds it.
+// fetch: the request r, from the cache when it holds it. The game's record
+// (its PGN and FEN, chessboard-record.*) is no part of a first visit: it is
+// kept when it is first fetched, s the answer.
 addEventListener('fetch', (e) => {
   const r = e.request;
   if (r.method === 'GET') {
     e.respondWith(caches.match(r.mode === 'navigate' ? './' : r, { cacheName: kCache, ignoreSearch: true })
-      .then((k) => k || fetch(r)));
+      .then((k) => k || fetch(r).then((s) => {
+        if (s.ok && /\/chessboard-record\.(js|wasm)$/.test(new URL(r.url).pathname)) {
+          const c = s.clone();
+          e.waitUntil(caches.open(kCache).then((x) => x.put(r, c)));
+        }
+        return s;
+      })));
   }
 });

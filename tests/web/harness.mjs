@@ -176,6 +176,21 @@ export const kBlankTextScreen = {
   pixels: new Uint8Array(W * H),
 };
 
+// The text of the file the page downloads when `selector` is clicked (the
+// blob it makes), or null when none comes within 5 s.
+export async function savedFile(page, selector) {
+  return page.evaluate(async (button) => {
+    let got = null;
+    const blob = new Promise((resolve) => { got = resolve; });
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (object) => { got(object); return create(object); };
+    document.querySelector(button).click();
+    const file = await Promise.race([blob, new Promise((resolve) => setTimeout(resolve, 5000, null))]);
+    URL.createObjectURL = create;
+    return file === null ? null : file.text();
+  }, selector);
+}
+
 export async function expectNoErrors(page, name) {
   if (page.chessErrors.length) fail(name, `page errors: ${page.chessErrors.join('; ')}`);
 }

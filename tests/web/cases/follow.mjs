@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   DASH, canvasPixels, expectNoErrors, expectReplayPicture, expectStatus, fail, firstFrame, games,
-  pass, replay, settled, type, work,
+  pass, replay, savedFile, settled, type, work,
 } from '../harness.mjs';
 
 function keyLines(file) {
@@ -88,19 +88,7 @@ function replayOut(tokens, option) {
 }
 
 // What the button `selector` downloads, as text.
-async function saved(page, selector) {
-  return page.evaluate(async (button) => {
-    let got = null;
-    const blob = new Promise((resolve) => { got = resolve; });
-    const create = URL.createObjectURL;
-    URL.createObjectURL = (object) => { got(object); return create(object); };
-    document.querySelector(button).click();
-    const file = await Promise.race([blob, new Promise((resolve) => setTimeout(resolve, 5000, null))]);
-    URL.createObjectURL = create;
-    return file === null ? null : file.text();
-  }, selector);
-}
-const journalText = (page) => saved(page, '#download');
+const journalText = (page) => savedFile(page, '#download');
 
 async function reviewed(browser, url) {
   const name = 'a kept game reviewed';
@@ -154,7 +142,7 @@ async function recorded(browser, url) {
   const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
   if (fetched.some((u) => u.includes('chessboard-record'))) fail(name, 'the record is fetched on the first visit');
   else pass();
-  const got = await saved(page, '#pgn');
+  const got = await savedFile(page, '#pgn');
   const want = replayOut(keys, '--pgn');
   if (got !== want) fail(name, `the PGN saved is\n${got}\nthe replay's\n${want}`);
   else pass();

@@ -10,7 +10,7 @@ import * as harness from '../harness.mjs';
 
 const {
   site, games, work, W, H, pass, fail, replayPicture, settled, type, firstFrame,
-  canvasPixels, expectReplayPicture, expectPicture, expectNoErrors, kBlankTextScreen,
+  canvasPixels, expectReplayPicture, expectPicture, expectNoErrors, kBlankTextScreen, savedFile,
 } = harness;
 
 // A phone with a notch and a home bar has insets: the page keeps out of them.
@@ -456,6 +456,9 @@ async function offline(browser) {
   await page.evaluate(() => navigator.serviceWorker.ready);
   const keys = ['Up', 'Up', 'Space', 'Up', 'Space'];
   await type(page, keys);
+  // The game's record, fetched when first wanted, is kept for then too.
+  const pgn = await savedFile(page, '#pgn');
+  if (!pgn || !pgn.includes('[Event ')) fail(name, `Save PGN gives ${JSON.stringify(pgn)}`);
   const cachesBefore = await page.evaluate(() => caches.keys());
   refuseConnections(server, true);
   const gone = await fetch(url, { signal: AbortSignal.timeout(3000) }).then(() => false, () => true);
@@ -463,6 +466,9 @@ async function offline(browser) {
   await page.reload({ waitUntil: 'load' });
   await firstFrame(page);
   await expectReplayPicture(page, `${name}: the game comes back with no server`, keys);
+  const offlinePgn = await savedFile(page, '#pgn');
+  if (offlinePgn !== pgn) fail(name, `Save PGN with no server gives ${JSON.stringify(offlinePgn)}`);
+  else pass();
   // A new build, served again: its worker takes over, the old copy goes and
   // the page says so.
   const worker = path.join(copy, 'sw.js');
