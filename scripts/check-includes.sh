@@ -2,6 +2,8 @@
 # Fails when an include runs against the layers:
 #   platform/  <-  model/  <-  display/  <-  control/
 #   platform/  <-  journal/  <-  control/, replay/, apps/
+# (platform/'s byte stores carry out journal/'s store interface and kept
+# games' policy, journal_store.h and kept_games.h, and know no more of it.)
 # model/ is rules on the game state alone (no screen, no keyboard, no
 # drawing); display/ draws from the state; control/ sequences both; nothing
 # of the game's own layers knows a backend. Only platform/sdl/ (with its
@@ -95,6 +97,10 @@ verdict() {
             case $header in
             platform/sdl/* | platform/web/* | platform/speechd/*)
                 echo "platform/ outside a backend knows no backend"
+                ;;
+            journal/journal_store.h | journal/kept_games.h) ;;
+            journal/*)
+                echo "platform/'s stores know only journal/'s store interface and kept games' policy"
                 ;;
             esac
             ;;

@@ -58,6 +58,9 @@ expect 1 control/narrator.cpp '"platform/speechd/speech_output.h"'
 expect 1 platform/journal_file.cpp '"platform/speechd/speech_output.h"'
 expect 0 platform/speechd/speech_output.cpp '<libspeechd.h>'
 expect 0 apps/chessboard.cpp '"platform/speechd/speech_output.h"'
+expect 0 platform/journal_file.h '"journal/journal_store.h"'
+expect 0 platform/journal_file.cpp '"journal/kept_games.h"'
+expect 1 platform/journal_file.cpp '"journal/journal_reader.h"'
 # The window's app exports a game headless through the replay tool's export
 # alone, and plays through control/.
 expect 0 apps/chessboard.cpp '"replay/game_export.h"'
