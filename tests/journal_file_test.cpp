@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -966,6 +967,49 @@ TEST_F(JournalFileTest, AGameMovesIntoAnotherFileSystemByACopy) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"kept.keys", "taken.keys"})) << "no copy left over";
     fs::remove_all(other);
+}
+
+// A disk too full for the mark (no file may grow): the game is kept even so,
+// without it, and is the last game; never trimmed then, as no file the
+// program cannot tell for its own is.
+TEST_F(JournalFileTest, AGameIsKeptUnmarkedWhereItsMarkCannotBeWritten) {
+    auto journal = Open();
+    ASSERT_TRUE(journal);
+    ASSERT_EQ(journal->Begin("# h"), std::nullopt);
+    journal->Append("Down\n");
+    journal->Append("Esc\n");
+    journal->Append("Esc\n");
+    journal->Flush();
+    const std::string text = "# h\nDown\nEsc\nEsc\n";
+    ASSERT_EQ(Contents(File("game.keys")), text);
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit full = before;
+    full.rlim_cur = text.size();
+    const auto handler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    journal->Finish();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    signal(SIGXFSZ, handler);
+    EXPECT_FALSE(fs::exists(File("game.keys")));
+    std::vector<std::string> games;
+    for (const auto& entry : fs::directory_iterator(File("games")))
+        games.push_back(entry.path().filename().string());
+    ASSERT_EQ(games.size(), 1u);
+    const std::string unmarked = games[0];
+    EXPECT_TRUE(kept_games::ParseFileName(unmarked)) << unmarked;
+    EXPECT_EQ(Contents(File("games/" + unmarked)), text) << "kept whole, with no mark";
+    EXPECT_EQ(Contents(File("last.keys")), text);
+
+    // A hundred later games kept, and one more: it stays.
+    for (int i = 1; i <= static_cast<int>(FileJournal::kKeptGames); ++i)
+        WriteOwnGame(File("games"), "2099-01-01T000000Z", i);
+    StartJournal(*journal, true, "# h");
+    journal->Append("Up\n");
+    journal->Finish();
+    EXPECT_EQ(Contents(File("games/" + unmarked)), text);
+    EXPECT_EQ(UnmarkedFile(File("last.keys")), "# h\nUp\n");
+    EXPECT_TRUE(said_.empty());
 }
 
 TEST_F(JournalFileTest, AWriteThatFailsIsSaidOnceAndTheGameGoesOn) {
