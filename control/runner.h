@@ -20,8 +20,8 @@
 
 #include "control/game.h"
 #include "control/narrator.h"
-#include "journal/key_journal.h"
 #include "journal/journal_store.h"
+#include "journal/key_journal.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "journal/journal_texts.h"
 #include "journal/journal_store.h"
+#include "journal/journal_texts.h"
 
 namespace chess {
 

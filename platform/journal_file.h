@@ -24,8 +24,8 @@
 #include <variant>
 #include <vector>
 
-#include "journal/kept_games.h"
 #include "journal/journal_store.h"
+#include "journal/kept_games.h"
 
 namespace chess {
 

@@ -15,10 +15,10 @@
 #include "control/pointer.h"
 #include "control/runner.h"
 #include "journal/journal_reader.h"
+#include "journal/journal_store.h"
 #include "journal/key_journal.h"
 #include "journal/key_script.h"
 #include "journal/script_input.h"
-#include "journal/journal_store.h"
 #include "replay/replay.h"
 #include "tests/game_fixture.h"
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "journal/kept_games.h"
 #include "journal/journal_store.h"
+#include "journal/kept_games.h"
 
 namespace chess::web {
 

@@ -106,9 +106,10 @@ for time in first second; do
     [ "$time" = second ] || term_within "a finished game's keys file played the first time" 3
 done
 "$chessboard" --games >"$work/games.txt"
-[ "$(grep -c '  5 keys  White to move$' "$work/games.txt")" = 1 ] &&
-    [ "$(grep -c '  9 keys  .*ended$' "$work/games.txt")" = 1 ] ||
+if [ "$(grep -c '  5 keys  White to move$' "$work/games.txt")" != 1 ] ||
+    [ "$(grep -c '  9 keys  .*ended$' "$work/games.txt")" != 1 ]; then
     fail "not each game kept once: $(cat "$work/games.txt")"
+fi
 xdotool key --delay 20 x
 timeout 10 xdotool search --all --sync --pid "$game_pid" --name 'White to move' >/dev/null ||
     fail "a key did not start a new game after the finished one"
