@@ -51,7 +51,10 @@ var chessPage = (function () {
   function notify() {
     if (stepQueued) return;
     stepQueued = true;
-    queueMicrotask(step);
+    queueMicrotask(queuedStep);
+  }
+  function queuedStep() {
+    if (stepQueued) step();
   }
   function step() {
     stepQueued = false;
@@ -112,7 +115,7 @@ var chessPage = (function () {
     document.body.classList.toggle('monitor', monitorLook);
     // The button says what it turns to.
     lookButton.textContent = lookNames[nextLook()];
-    later(function () {
+    var layout = function () {
       if (view.width !== w || view.height !== h) {
         view.width = w;
         view.height = h;
@@ -131,7 +134,17 @@ var chessPage = (function () {
         document.body.style.setProperty('--panel-h',
           Math.ceil((_chess_view_piece(1, 1) + _chess_view_piece(1, 3)) / dpr) + 'px');
       }
-    });
+    };
+    if (early === null) layout(); else layoutDue = layout;
+  }
+  // Before the game has started, the last layout asked for waits for it:
+  // the keys pressed meanwhile are answered first (on canvas#screen, shown
+  // until then), and the shown canvas is laid out and painted after.
+  var layoutDue = null;
+  function layOut() {
+    var layout = layoutDue;
+    layoutDue = null;
+    if (layout) layout();
   }
   // One new layout for any number of resizes in a frame.
   function queueFit() {
@@ -322,6 +335,7 @@ var chessPage = (function () {
   // secondary press. A finger goes to the game's side, which tells a tap
   // from a finger held down, as on the desktop's touch screens.
   function picturePoint(event) {
+    layOut();
     var rect = view.getBoundingClientRect();
     if (rect.width <= 0 || rect.height <= 0) return [-1, -1];
     var x = Math.floor((event.clientX - rect.left) * view.width / rect.width);
@@ -396,36 +410,10 @@ var chessPage = (function () {
   function isKeptGame(name) {
     return /^chessboard\.games\.\d+$/.test(name);
   }
-  function openDatabase() {
-    return new Promise(function (resolve, reject) {
-      var request = indexedDB.open('chessboard', 1);
-      request.onupgradeneeded = function () {
-        if (!request.result.objectStoreNames.contains(kStore)) request.result.createObjectStore(kStore);
-      };
-      request.onsuccess = function () { resolve(request.result); };
-      request.onerror = function () { reject(request.error); };
-      request.onblocked = function () { reject(new Error('the database is blocked')); };
-    });
-  }
   function done(request) {
     return new Promise(function (resolve, reject) {
       request.onsuccess = function () { resolve(request.result); };
       request.onerror = function () { reject(request.error); };
-    });
-  }
-  // Every text but the kept games' into the copy.
-  function loadTexts() {
-    var store = db.transaction(kStore).objectStore(kStore);
-    return done(store.getAllKeys()).then(function (names) {
-      return Promise.all(names.map(function (name) {
-        if (isKeptGame(name)) {
-          texts.set(name, kLater);
-          return null;
-        }
-        return done(store.get(name)).then(function (value) {
-          if (typeof value === 'string') texts.set(name, value);
-        });
-      }));
     });
   }
   // An earlier build kept everything in localStorage: taken over on the
@@ -496,14 +484,17 @@ var chessPage = (function () {
     for (var n = 2; texts.has(name); n += 1) name = start + '.' + n;
     return name;
   }
-  // The database opened and read (and the old storage taken over, by the
-  // tab that plays): the game may start. Without it, nothing is kept.
+  // The database read (and the old storage taken over, by the tab that
+  // plays): the game may start. Without it, nothing is kept.
+  // The page's head opened the database and read every text but the kept
+  // games' (chessRead: the database and the texts, a kept game's null), so
+  // that they are there by the time the game's code is.
   var storageReady = chessHeld.catch(function () { return 1; }).then(function (held) {
     if (!window.indexedDB) throw new Error('no IndexedDB');
-    return openDatabase().then(function (opened) {
-      db = opened;
+    return chessRead.then(function (read) {
+      db = read[0];
       db.onversionchange = function () { db.close(); };
-      return loadTexts();
+      read[1].forEach(function (value, name) { texts.set(name, value === null ? kLater : value); });
     }).then(function () {
       // What a reload cut short before the database had it: in the copy,
       // and written again by the tab that plays.
@@ -537,7 +528,7 @@ var chessPage = (function () {
   }
   // The writes not yet in the database, in localStorage too (written at
   // once), while they are few: a reload a moment after a key, before the
-  // database's transaction is done, finds them there (loadTexts).
+  // database's transaction is done, finds them there (storageReady).
   var kAhead = 'chessboard.ahead';
   function writeAhead() {
     var all = {};
@@ -972,6 +963,10 @@ var chessPage = (function () {
         var next = _chess_start(held);
         calls.forEach(function (call) { call(); });
         stepped(next);
+        // What they asked of the game, played and shown at once; then the
+        // shown canvas laid out.
+        if (stepQueued) step();
+        layOut();
       });
     },
     // The key journal's storage: the copy above, written to the database
