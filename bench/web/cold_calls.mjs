@@ -1,10 +1,14 @@
 // Where a cold load's time goes on the way to the answer of a key pressed
 // at DOMContentLoaded (as bench/web/cold_key.mjs presses it): medians over
-// CHESS_LOADS cold loads (default 15) of when the page's head ran, the
-// wasm's compile and instantiation, each call into the game (start, step,
-// key) with how long it ran, the page's pictures and the key's answer, in
-// milliseconds from navigation start. The calls are timed by wrapping the
-// instance's exports, so nothing of the page is changed.
+// CHESS_LOADS cold loads (default 15) of when the resources came, the page
+// head's lock and database (chessHeld, chessRead), the wasm's compile and
+// instantiation, each call into the game (_chess_start, _chess_step, ...;
+// "t" is the runtime's constructors) and the pictures put on the canvases
+// ("put screen #2" is the key's answer), in milliseconds from navigation
+// start; and how long each call ran the first time, and the time spent in
+// each of the page's functions the game calls (chessPage.present, ...). The
+// calls are timed by wrapping the instance's exports and the page's object,
+// so nothing of the page itself is changed.
 //
 // Environment as for cold_key.mjs: CHESS_SITE, CHESS_NODE_MODULES,
 // CHESS_CHROMIUM, CHESS_PAGES, CHESS_EACH=1.
@@ -21,6 +25,8 @@ const median = (values) => {
 function watchPage() {
   const events = [];
   window.benchEvents = events;
+  // How long each export's first call ran.
+  window.benchCallMs = {};
   const at = (name) => events.push([name, performance.now()]);
   for (const name of ['compileStreaming', 'instantiate']) {
     const original = WebAssembly[name];
@@ -37,9 +43,11 @@ function watchPage() {
             const r = value.apply(this, a);
             const t1 = performance.now();
             events.push([`call ${key} from`, t0], [`call ${key} to`, t1]);
+            if (!window.benchCallMs[key]) window.benchCallMs[key] = t1 - t0;
             return r;
           };
         }
+        window.benchExports = exports;
         return { exports };
       });
     };
@@ -54,6 +62,21 @@ function watchPage() {
     // The page head's promises, when they have come (at the latest).
     for (const name of ['chessHeld', 'chessRead']) {
       if (window[name]) window[name].then(() => at(`${name} resolved`), () => at(`${name} failed`));
+    }
+    // The page's side as the game calls it: the time in each of its
+    // functions, summed.
+    window.benchPageMs = {};
+    const tab = window.chessPage;
+    if (tab) {
+      for (const [key, value] of Object.entries(tab)) {
+        if (typeof value !== 'function') continue;
+        tab[key] = function (...a) {
+          const t0 = performance.now();
+          const r = value.apply(this, a);
+          window.benchPageMs[key] = (window.benchPageMs[key] || 0) + performance.now() - t0;
+          return r;
+        };
+      }
     }
     const init = { key: 'ArrowDown', code: 'ArrowDown', bubbles: true };
     window.dispatchEvent(new KeyboardEvent('keydown', init));
@@ -78,27 +101,33 @@ for (let i = -1; i < loads; i += 1) {
     await page.evaluate(() => window.chessPage.settled());
     await new Promise((resolve) => setTimeout(resolve, 100));
     const events = await page.evaluate(() => {
+      // The exports by the names the page calls them (_chess_start, ...),
+      // where the page has called them.
+      const names = {};
+      for (const [key, f] of Object.entries(window.benchExports || {})) {
+        for (const [name, g] of Object.entries(window.Module || {})) if (g === f) names[key] = name;
+      }
+      const named = (what) => what.replace(/^(call|\(call) (\w+)/, (all, call, key) => `${call} ${names[key] || key}`);
+      window.benchEvents = window.benchEvents.map(([what, t]) => [named(what), t]);
+      window.benchCallMs = Object.fromEntries(Object.entries(window.benchCallMs).map(([k, v]) => [names[k] || k, v]));
       const n = performance.getEntriesByType('navigation')[0];
       const out = [...window.benchEvents, ['domInteractive', n.domInteractive],
         ['load event', n.loadEventStart],
-        ...performance.getEntriesByType('mark').map((m) => [`mark ${m.name}`, m.startTime])];
+        ...performance.getEntriesByType('mark').map((m) => [`mark ${m.name}`, m.startTime]),
+        ...Object.entries(window.benchPageMs || {}).map(([k, v]) => [`(page.${k}, ms in all)`, v]),
+        ...Object.entries(window.benchCallMs).map(([k, v]) => [`(call ${k}, ms, the first)`, v])];
       for (const r of performance.getEntriesByType('resource')) {
         out.push([`${r.name.split('/').pop()} requested`, r.startTime], [`${r.name.split('/').pop()} in`, r.responseEnd]);
       }
       return out;
     });
     await context.close();
-    // Each name's first time (a call's: its first and last), the last put
-    // on #screen (the answer).
+    // Each event by name, the n-th of a name as "NAME #n".
     const seen = {};
     const count = {};
     for (const [what, t] of events) {
-      const k = what.endsWith(' to') || what === 'put screen' ? what : what;
-      count[k] = (count[k] || 0) + 1;
-      const key = count[k] > 1 && !what.endsWith(' to') && what !== 'put screen' ? `${what} #${count[k]}` : what;
-      if (what === 'put screen') seen[`put screen #${count[k]}`] = t;
-      else if (what.endsWith(' to')) seen[`${what} #${count[k]}`] = t;
-      else seen[key] = t;
+      count[what] = (count[what] || 0) + 1;
+      seen[count[what] > 1 ? `${what} #${count[what]}` : what] = t;
     }
     if (each && i >= 0) {
       console.log(name, Object.entries(seen).sort((a, b) => a[1] - b[1])
