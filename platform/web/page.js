@@ -485,16 +485,36 @@ var chessPage = (function () {
     return name;
   }
   // The database read (and the old storage taken over, by the tab that
-  // plays): the game may start. Without it, nothing is kept.
-  // The page's head opened the database and read every text but the kept
-  // games' (chessRead: the database and the texts, a kept game's null), so
-  // that they are there by the time the game's code is.
+  // plays): the game may start. Without it, nothing is kept. The page's
+  // head opened the database and read every text but the kept games'
+  // (chessRead: the database to come, the texts, a kept game's null), so
+  // that they are there by the time the game's code is. A database the
+  // head had to make holds nothing: the tab that plays starts at once, and
+  // its writes wait for the database to be open (opening).
+  var opening = false;
+  function opened(database) {
+    db = database;
+    db.onversionchange = function () { db.close(); };
+  }
   var storageReady = chessHeld.catch(function () { return 1; }).then(function (held) {
     if (!window.indexedDB) throw new Error('no IndexedDB');
     return chessRead.then(function (read) {
-      db = read[0];
-      db.onversionchange = function () { db.close(); };
       read[1].forEach(function (value, name) { texts.set(name, value === null ? kLater : value); });
+      if (!read[2]) return read[0].then(opened);
+      opening = true;
+      read[0].then(function (database) {
+        opening = false;
+        opened(database);
+        writeWaiting();
+      }, function (error) {
+        opening = false;
+        storageFailed(error);
+        later(function () {
+          _chess_storage_trouble(trouble, 0);
+          notify();
+        });
+        settleWritten();
+      });
     }).then(function () {
       // What a reload cut short before the database had it: in the copy,
       // and written again by the tab that plays.
@@ -515,12 +535,13 @@ var chessPage = (function () {
         navigator.storage.persist().catch(function () {});
       }
     });
-  }).catch(function (error) {
+  }).catch(storageFailed);
+  function storageFailed(error) {
     db = null;
     trouble = troubleOf(error);
     if (trouble === 3) trouble = 2;
     storageWarning(error);
-  });
+  }
 
   function queueWrite(name, value) {
     waiting.set(name, value);
@@ -547,6 +568,8 @@ var chessPage = (function () {
     }
   }
   function writeWaiting() {
+    // Until the database is open, the writes wait in localStorage too.
+    if (db === null && opening) return writeAhead();
     if (inFlight || waiting.size === 0 || db === null) return settleWritten();
     var writes = waiting;
     waiting = new Map();
@@ -598,7 +621,7 @@ var chessPage = (function () {
     };
   }
   function settleWritten() {
-    if (inFlight || (waiting.size && trouble === 0 && db !== null)) return;
+    if (inFlight || (waiting.size && trouble === 0 && (db !== null || opening))) return;
     var waiters = writtenWaiters;
     writtenWaiters = [];
     waiters.forEach(function (settle) { settle(); });
@@ -843,7 +866,8 @@ var chessPage = (function () {
 
   // One tab of the page writes the journal: the one holding its lock. Take
   // over reloads this tab to take the lock from the one holding it, which
-  // then only shows the game.
+  // then only shows the game (the reloaded page's history entry says so:
+  // its head reads it without touching the storage).
   var takeOver = document.getElementById('takeover');
   var stopped = false;
   // Once the tab that has the game lets it go (it is closed), this one
@@ -855,7 +879,7 @@ var chessPage = (function () {
     navigator.locks.request('chessboard.journal', function () { location.reload(); });
   }
   takeOver.addEventListener('click', function () {
-    sessionStorage.setItem('chessboard.takeover', '1');
+    history.replaceState({ 'chessboard.takeover': 1 }, '');
     location.reload();
   });
   // The page's head asked for the lock at once (chessHeld: whether this tab
@@ -952,8 +976,9 @@ var chessPage = (function () {
       var region = document.getElementById('speech');
       if (region !== null && region.firstChild) region.replaceChildren();
     },
-    // The game's code is up (its main has run): the game starts once the
-    // journal's lock is known, and the events that came before go to it.
+    // The game's code is up (its runtime has started): the game starts once
+    // the journal's lock and the storage are known, and the events that
+    // came before go to it.
     ready: function () {
       Promise.all([lockHeld, storageReady]).then(function (both) {
         var held = both[0];
@@ -985,7 +1010,7 @@ var chessPage = (function () {
     // (what the database's last transaction said: the text waits, and goes
     // in with the next that the database takes).
     storageSet: function (name, value) {
-      if (db === null) return trouble || 2;
+      if (db === null && !opening) return trouble || 2;
       texts.set(name, value);
       queueWrite(name, value);
       return trouble;
@@ -999,7 +1024,7 @@ var chessPage = (function () {
       return page.storageSet(to, joined);
     },
     storageRemove: function (name) {
-      if (db === null || !texts.has(name)) return;
+      if ((db === null && !opening) || !texts.has(name)) return;
       texts.delete(name);
       queueWrite(name, null);
     },
@@ -1053,5 +1078,8 @@ var chessPage = (function () {
   serviceWorker();
 
   window.chessPage = page;
+  // There is no main to run (and no exit thrown after it): the game starts
+  // when the runtime has.
+  Module['onRuntimeInitialized'] = page.ready;
   return page;
 })();

@@ -52,7 +52,6 @@ var chessSave = function (text) {};
 var chessStored = function () {};
 
 /** Browser names the optimiser's own list lacks. */
-var sessionStorage;
 
 Navigator.prototype.locks;
 var webLocksNames = {
