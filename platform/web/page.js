@@ -489,8 +489,8 @@ var chessPage = (function () {
   // head opened the database and read every text but the kept games'
   // (chessRead: the database to come, the texts, a kept game's null), so
   // that they are there by the time the game's code is. A database the
-  // head had to make holds nothing: the tab that plays starts at once, and
-  // its writes wait for the database to be open (opening).
+  // head had to make holds nothing: the game starts at once, and its writes
+  // wait for the database to be open (opening).
   var opening = false;
   function opened(database) {
     db = database;
