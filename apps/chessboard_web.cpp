@@ -10,8 +10,9 @@
 // FEN; the page fetches it when a player first asks), and its pictures are
 // shown here in place of the game's.
 //
-// Nothing here waits for the page: main sets the tab up and returns, and
-// the page calls in with each event (platform/web/page.js). An event's
+// Nothing here waits for the page: the tab is set up as the runtime starts
+// (there is no main), and the page calls in with each event
+// (platform/web/page.js). An event's
 // inputs go into the key queue; a step then plays what waits there, one
 // input after another, and shows the picture once.
 #include <algorithm>
@@ -437,8 +438,3 @@ void chess_review_leave() {
 }
 
 }  // extern "C"
-
-int main() {
-    chess::web::TellPageReady();
-    return 0;
-}

@@ -276,6 +276,95 @@ TEST(ScreenTest, APictureRowIsItsPixelsOneByOne) {
     }
 }
 
+// Lines side by side drawn at once are the same lines drawn one by one: the
+// same picture, the same record of changes, on a cleared screen, over
+// drawings and over the same lines, clipped alike; and lines drawn over them
+// afterwards (which look at what the screen knows of each column's colours)
+// come out the same too.
+TEST(ScreenTest, ColumnsAreTheirLinesOneByOne) {
+    struct Case {
+        std::string name;
+        std::function<void(Screen&)> before;
+        int left;
+        int top;
+        int bottom;
+        std::vector<std::uint8_t> colours;
+    };
+    std::vector<std::uint8_t> squares;
+    for (int x = 0; x <= 320; ++x)
+        squares.push_back(static_cast<std::uint8_t>((x / 40) % 2 ? 6 : 7));
+    std::vector<std::uint8_t> few;
+    for (int x = 0; x < 30; ++x)
+        few.push_back(static_cast<std::uint8_t>(x % 3 == 0 ? 5 : x % 3 == 1 ? 0 : 21));
+    const auto cleared = [](Screen& s) { s.SetScreenMode(ScreenMode::GraphicsMode); };
+    const auto board = [&squares](Screen& s) {
+        s.SetScreenMode(ScreenMode::GraphicsMode);
+        for (int y0 = 0; y0 <= 280; y0 += 40) {
+            for (int x = 0; x <= 320; ++x)
+                s.DrawLine(x, y0, x, y0 + 40, squares[static_cast<std::size_t>(x)]);
+        }
+    };
+    const auto noise = [](Screen& s) {
+        s.SetScreenMode(ScreenMode::GraphicsMode);
+        std::uint32_t seed = 7;
+        for (int i = 0; i < 4000; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            s.SetPixel(static_cast<int>((seed >> 8) % 640), static_cast<int>((seed >> 20) % 350),
+                       static_cast<int>(seed % 3) * 5);
+        }
+    };
+    const std::vector<Case> cases = {
+        {"a board's band on a cleared screen", cleared, 0, 0, 40, squares},
+        {"a band between two of bands of eight", cleared, 0, 41, 83, squares},
+        {"over a board", board, 0, 40, 80, squares},
+        {"over drawings", [](Screen& s) { Prepare(s); }, 5, 95, 112, few},
+        {"over noise", noise, 100, 3, 349, few},
+        {"the last, short band", noise, 600, 340, 349, few},
+        {"ends the other way round", noise, 200, 90, 17, few},
+        {"off the left", noise, -12, 10, 30, few},
+        {"off the right", noise, 625, 10, 30, few},
+        {"off the top and the bottom", noise, 50, -20, 400, few},
+        {"wholly off the picture", noise, 50, 351, 400, few},
+        {"in text mode", [](Screen&) {}, 0, 0, 40, squares},
+    };
+    for (const Case& c : cases) {
+        Screen together;
+        Screen one_by_one;
+        c.before(together);
+        c.before(one_by_one);
+        together.ForgetChanges();
+        one_by_one.ForgetChanges();
+        together.DrawColumns(c.left, c.top, c.bottom, c.colours);
+        for (std::size_t i = 0; i < c.colours.size(); ++i) {
+            const int x = c.left + static_cast<int>(i);
+            one_by_one.DrawLine(x, c.top, x, c.bottom, c.colours[i]);
+        }
+        const auto same = [&](const std::string& when) {
+            ASSERT_EQ(together.picture(), one_by_one.picture()) << c.name << when;
+            const ChangeRecord& a = together.changes();
+            const ChangeRecord& b = one_by_one.changes();
+            ASSERT_EQ(a.bands, b.bands) << c.name << when;
+            for (int band = 0; band < ChangeRecord::kBands; ++band) {
+                const auto i = static_cast<std::size_t>(band);
+                ASSERT_EQ(a.band[i].rows, b.band[i].rows) << c.name << when << ", band " << band;
+                ASSERT_EQ(a.band[i].columns, b.band[i].columns)
+                    << c.name << when << ", band " << band;
+            }
+        };
+        same("");
+        // Lines over them, in their colours and in others.
+        for (Screen* s : {&together, &one_by_one}) {
+            s->ForgetChanges();
+            for (int x = std::max(c.left, 0) - 2; x < c.left + 40; x += 3)
+                s->DrawLine(x, std::min(c.top, c.bottom) - 3, x, std::max(c.top, c.bottom) + 2,
+                            (x / 3) % 2 ? 5 : 7);
+            for (int y = std::min(c.top, c.bottom); y < std::max(c.top, c.bottom); y += 7)
+                s->DrawLine(c.left - 5, y, c.left + 30, y, 6);
+        }
+        same(", lines drawn over");
+    }
+}
+
 // A long random run of every way of drawing, in few colours so that
 // drawings keep landing on and next to each other, on one screen as it
 // draws and on another with each line as SetPixel calls: the lines must

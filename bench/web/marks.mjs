@@ -4,7 +4,9 @@
 // options.wasm, and "putImageData called" at each putImageData; with
 // options.putDone "putImageData done" after it, with options.getContext
 // "getContext", with options.domContentLoaded "DOMContentLoaded", with
-// options.frame "first animation frame" (an early request of a frame).
+// options.frame "first animation frame" (an early request of a frame);
+// options.key presses Down (down and up) at DOMContentLoaded, as
+// bench/web/cold_key.mjs does.
 // options.only (a file name) leaves every other page unmarked. The browser
 // gets the function's source alone: it uses nothing from outside it.
 export function markCalls(options) {
@@ -35,6 +37,13 @@ export function markCalls(options) {
   };
   if (options.domContentLoaded) {
     document.addEventListener('DOMContentLoaded', () => mark('DOMContentLoaded'));
+  }
+  if (options.key) {
+    document.addEventListener('DOMContentLoaded', () => {
+      const init = { key: 'ArrowDown', code: 'ArrowDown', bubbles: true };
+      window.dispatchEvent(new KeyboardEvent('keydown', init));
+      window.dispatchEvent(new KeyboardEvent('keyup', init));
+    });
   }
   if (options.frame) requestAnimationFrame(() => mark('first animation frame'));
 }

@@ -7,7 +7,10 @@
 // CHESS_CHROMIUM); CHESS_TRACE_PAGE (default index.html), CHESS_TRACE_LOADS
 // (default 3, after one warm-up load), CHESS_TRACE_OUT (a folder to keep the
 // raw traces in, for chrome://tracing or Perfetto), CHESS_TRACE_ALL=1 to
-// print every event of a task instead of the longest.
+// print every event of a task instead of the longest, CHESS_COLD=1 to make
+// every load a first visit's (a browser context of its own, no cache, the
+// service worker bypassed) and CHESS_TRACE_KEY=1 to press Down at
+// DOMContentLoaded, as bench/web/cold_key.mjs does.
 import fs from 'node:fs';
 import path from 'node:path';
 import { serveAndLaunch } from './headless.mjs';
@@ -92,10 +95,17 @@ function readTrace(events) {
 
 const { server, base, browser } = await serveAndLaunch();
 if (keep) fs.mkdirSync(keep, { recursive: true });
+const cold = process.env.CHESS_COLD === '1';
 for (let i = -1; i < loads; i += 1) {
-  const page = await browser.newPage();
-  await page.evaluateOnNewDocument(markCalls,
-    { wasm: ['compileStreaming', 'instantiate'], putDone: true, frame: true });
+  const page = cold ? await (await browser.createBrowserContext()).newPage() : await browser.newPage();
+  if (cold) {
+    await page.setBypassServiceWorker(true);
+    await page.setCacheEnabled(false);
+  }
+  await page.evaluateOnNewDocument(markCalls, {
+    wasm: ['compileStreaming', 'instantiate'], putDone: true, frame: true,
+    domContentLoaded: true, key: process.env.CHESS_TRACE_KEY === '1',
+  });
   const out = keep ? path.join(keep, `trace-${i + 1}.json`) : undefined;
   if (i >= 0) await page.tracing.start({ categories, path: out });
   await page.goto(base + file);
@@ -109,7 +119,7 @@ for (let i = -1; i < loads; i += 1) {
     console.log(`load ${i + 1} of ${file}: the main thread's tasks (start +length, ms from navigation start)`);
     console.log([...lines, ...markLines].join('\n'));
   }
-  await page.close();
+  await (cold ? page.browserContext().close() : page.close());
 }
 await browser.close();
 server.close();

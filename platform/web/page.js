@@ -51,7 +51,10 @@ var chessPage = (function () {
   function notify() {
     if (stepQueued) return;
     stepQueued = true;
-    queueMicrotask(step);
+    queueMicrotask(queuedStep);
+  }
+  function queuedStep() {
+    if (stepQueued) step();
   }
   function step() {
     stepQueued = false;
@@ -112,7 +115,7 @@ var chessPage = (function () {
     document.body.classList.toggle('monitor', monitorLook);
     // The button says what it turns to.
     lookButton.textContent = lookNames[nextLook()];
-    later(function () {
+    var layout = function () {
       if (view.width !== w || view.height !== h) {
         view.width = w;
         view.height = h;
@@ -131,7 +134,17 @@ var chessPage = (function () {
         document.body.style.setProperty('--panel-h',
           Math.ceil((_chess_view_piece(1, 1) + _chess_view_piece(1, 3)) / dpr) + 'px');
       }
-    });
+    };
+    if (early === null) layout(); else layoutDue = layout;
+  }
+  // Before the game has started, the last layout asked for waits for it:
+  // the keys pressed meanwhile are answered first (on canvas#screen, shown
+  // until then), and the shown canvas is laid out and painted after.
+  var layoutDue = null;
+  function layOut() {
+    var layout = layoutDue;
+    layoutDue = null;
+    if (layout) layout();
   }
   // One new layout for any number of resizes in a frame.
   function queueFit() {
@@ -322,6 +335,7 @@ var chessPage = (function () {
   // secondary press. A finger goes to the game's side, which tells a tap
   // from a finger held down, as on the desktop's touch screens.
   function picturePoint(event) {
+    layOut();
     var rect = view.getBoundingClientRect();
     if (rect.width <= 0 || rect.height <= 0) return [-1, -1];
     var x = Math.floor((event.clientX - rect.left) * view.width / rect.width);
@@ -396,36 +410,10 @@ var chessPage = (function () {
   function isKeptGame(name) {
     return /^chessboard\.games\.\d+$/.test(name);
   }
-  function openDatabase() {
-    return new Promise(function (resolve, reject) {
-      var request = indexedDB.open('chessboard', 1);
-      request.onupgradeneeded = function () {
-        if (!request.result.objectStoreNames.contains(kStore)) request.result.createObjectStore(kStore);
-      };
-      request.onsuccess = function () { resolve(request.result); };
-      request.onerror = function () { reject(request.error); };
-      request.onblocked = function () { reject(new Error('the database is blocked')); };
-    });
-  }
   function done(request) {
     return new Promise(function (resolve, reject) {
       request.onsuccess = function () { resolve(request.result); };
       request.onerror = function () { reject(request.error); };
-    });
-  }
-  // Every text but the kept games' into the copy.
-  function loadTexts() {
-    var store = db.transaction(kStore).objectStore(kStore);
-    return done(store.getAllKeys()).then(function (names) {
-      return Promise.all(names.map(function (name) {
-        if (isKeptGame(name)) {
-          texts.set(name, kLater);
-          return null;
-        }
-        return done(store.get(name)).then(function (value) {
-          if (typeof value === 'string') texts.set(name, value);
-        });
-      }));
     });
   }
   // An earlier build kept everything in localStorage: taken over on the
@@ -496,14 +484,37 @@ var chessPage = (function () {
     for (var n = 2; texts.has(name); n += 1) name = start + '.' + n;
     return name;
   }
-  // The database opened and read (and the old storage taken over, by the
-  // tab that plays): the game may start. Without it, nothing is kept.
+  // The database read (and the old storage taken over, by the tab that
+  // plays): the game may start. Without it, nothing is kept. The page's
+  // head opened the database and read every text but the kept games'
+  // (chessRead: the database to come, the texts, a kept game's null), so
+  // that they are there by the time the game's code is. A database the
+  // head had to make holds nothing: the game starts at once, and its writes
+  // wait for the database to be open (opening).
+  var opening = false;
+  function opened(database) {
+    db = database;
+    db.onversionchange = function () { db.close(); };
+  }
   var storageReady = chessHeld.catch(function () { return 1; }).then(function (held) {
     if (!window.indexedDB) throw new Error('no IndexedDB');
-    return openDatabase().then(function (opened) {
-      db = opened;
-      db.onversionchange = function () { db.close(); };
-      return loadTexts();
+    return chessRead.then(function (read) {
+      read[1].forEach(function (value, name) { texts.set(name, value === null ? kLater : value); });
+      if (!read[2]) return read[0].then(opened);
+      opening = true;
+      read[0].then(function (database) {
+        opening = false;
+        opened(database);
+        writeWaiting();
+      }, function (error) {
+        opening = false;
+        storageFailed(error);
+        later(function () {
+          _chess_storage_trouble(trouble, 0);
+          notify();
+        });
+        settleWritten();
+      });
     }).then(function () {
       // What a reload cut short before the database had it: in the copy,
       // and written again by the tab that plays.
@@ -524,12 +535,13 @@ var chessPage = (function () {
         navigator.storage.persist().catch(function () {});
       }
     });
-  }).catch(function (error) {
+  }).catch(storageFailed);
+  function storageFailed(error) {
     db = null;
     trouble = troubleOf(error);
     if (trouble === 3) trouble = 2;
     storageWarning(error);
-  });
+  }
 
   function queueWrite(name, value) {
     waiting.set(name, value);
@@ -537,7 +549,7 @@ var chessPage = (function () {
   }
   // The writes not yet in the database, in localStorage too (written at
   // once), while they are few: a reload a moment after a key, before the
-  // database's transaction is done, finds them there (loadTexts).
+  // database's transaction is done, finds them there (storageReady).
   var kAhead = 'chessboard.ahead';
   function writeAhead() {
     var all = {};
@@ -556,6 +568,8 @@ var chessPage = (function () {
     }
   }
   function writeWaiting() {
+    // Until the database is open, the writes wait in localStorage too.
+    if (db === null && opening) return writeAhead();
     if (inFlight || waiting.size === 0 || db === null) return settleWritten();
     var writes = waiting;
     waiting = new Map();
@@ -607,7 +621,7 @@ var chessPage = (function () {
     };
   }
   function settleWritten() {
-    if (inFlight || (waiting.size && trouble === 0 && db !== null)) return;
+    if (inFlight || (waiting.size && trouble === 0 && (db !== null || opening))) return;
     var waiters = writtenWaiters;
     writtenWaiters = [];
     waiters.forEach(function (settle) { settle(); });
@@ -852,7 +866,8 @@ var chessPage = (function () {
 
   // One tab of the page writes the journal: the one holding its lock. Take
   // over reloads this tab to take the lock from the one holding it, which
-  // then only shows the game.
+  // then only shows the game (the reloaded page's history entry says so:
+  // its head reads it without touching the storage).
   var takeOver = document.getElementById('takeover');
   var stopped = false;
   // Once the tab that has the game lets it go (it is closed), this one
@@ -864,7 +879,7 @@ var chessPage = (function () {
     navigator.locks.request('chessboard.journal', function () { location.reload(); });
   }
   takeOver.addEventListener('click', function () {
-    sessionStorage.setItem('chessboard.takeover', '1');
+    history.replaceState({ 'chessboard.takeover': 1 }, '');
     location.reload();
   });
   // The page's head asked for the lock at once (chessHeld: whether this tab
@@ -961,8 +976,9 @@ var chessPage = (function () {
       var region = document.getElementById('speech');
       if (region !== null && region.firstChild) region.replaceChildren();
     },
-    // The game's code is up (its main has run): the game starts once the
-    // journal's lock is known, and the events that came before go to it.
+    // The game's code is up (its runtime has started): the game starts once
+    // the journal's lock and the storage are known, and the events that
+    // came before go to it.
     ready: function () {
       Promise.all([lockHeld, storageReady]).then(function (both) {
         var held = both[0];
@@ -972,6 +988,10 @@ var chessPage = (function () {
         var next = _chess_start(held);
         calls.forEach(function (call) { call(); });
         stepped(next);
+        // What they asked of the game, played and shown at once; then the
+        // shown canvas laid out.
+        if (stepQueued) step();
+        layOut();
       });
     },
     // The key journal's storage: the copy above, written to the database
@@ -990,7 +1010,7 @@ var chessPage = (function () {
     // (what the database's last transaction said: the text waits, and goes
     // in with the next that the database takes).
     storageSet: function (name, value) {
-      if (db === null) return trouble || 2;
+      if (db === null && !opening) return trouble || 2;
       texts.set(name, value);
       queueWrite(name, value);
       return trouble;
@@ -1004,7 +1024,7 @@ var chessPage = (function () {
       return page.storageSet(to, joined);
     },
     storageRemove: function (name) {
-      if (db === null || !texts.has(name)) return;
+      if ((db === null && !opening) || !texts.has(name)) return;
       texts.delete(name);
       queueWrite(name, null);
     },
@@ -1058,5 +1078,8 @@ var chessPage = (function () {
   serviceWorker();
 
   window.chessPage = page;
+  // There is no main to run (and no exit thrown after it): the game starts
+  // when the runtime has.
+  Module['onRuntimeInitialized'] = page.ready;
   return page;
 })();

@@ -38,9 +38,6 @@ EM_JS(void, chess_console_warn, (const char* text), {
     console.warn(UTF8ToString(text));
 });
 
-EM_JS(void, chess_page_ready, (), {
-    chessPage.ready();
-});
 // clang-format on
 
 std::uint64_t NowMs() {
@@ -161,10 +158,6 @@ void SayInConsole(const std::string& line) {
 
 std::uint64_t PageNowMs() {
     return static_cast<std::uint64_t>(chess_now_ms());
-}
-
-void TellPageReady() {
-    chess_page_ready();
 }
 
 WebInput::WebInput(Screen& screen) : screen_(screen) {

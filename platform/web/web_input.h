@@ -24,10 +24,6 @@ void SayInConsole(const std::string& line);
 // Milliseconds on the page's clock (performance.now()).
 std::uint64_t PageNowMs();
 
-// Tells the page that the game's code is up: it starts the game once it
-// knows whether this tab holds the journal's lock.
-void TellPageReady();
-
 class WebInput {
 public:
     // Takes the page's events from here on: one input in the tab.

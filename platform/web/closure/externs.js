@@ -45,12 +45,13 @@ var chessKeep = function (event) {};
  * it, and the request (null without Web Locks). */
 var chessHeld;
 var chessLock;
+/** The database and its texts, read by the page's head (index.html). */
+var chessRead;
 /** The page's own Save keys, before and after the game runs (index.html). */
 var chessSave = function (text) {};
 var chessStored = function () {};
 
 /** Browser names the optimiser's own list lacks. */
-var sessionStorage;
 
 Navigator.prototype.locks;
 var webLocksNames = {

@@ -371,6 +371,71 @@ async function takeOver(browser, url) {
   await page.browserContext().close();
 }
 
+// A first visit: the database is new, so the game starts without waiting for
+// it to be open (held back here), plays and shows the keys typed, and
+// journals them once it is open; a reload before that finds them too.
+async function heldOpenTab(browser, url) {
+  const page = await newTab(browser);
+  // The page's first open of the database: its success reaches the page
+  // only once the test lets it (chessTestOpen()), and not at all in a page
+  // reloaded meanwhile (sessionStorage "opened").
+  await page.evaluateOnNewDocument(() => {
+    if (sessionStorage.getItem('opened')) return;
+    let release = null;
+    const held = new Promise((resolve) => { release = resolve; });
+    window.chessTestOpen = () => release();
+    const open = IDBFactory.prototype.open;
+    let first = true;
+    IDBFactory.prototype.open = function (...args) {
+      const request = open.apply(this, args);
+      if (!first) return request;
+      first = false;
+      Object.defineProperty(request, 'onsuccess', {
+        set(handler) {
+          request.addEventListener('success', (event) => held.then(() => handler.call(request, event)));
+        },
+      });
+      return request;
+    };
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  await firstFrame(page);
+  return page;
+}
+
+async function newDatabase(browser, url) {
+  const name = 'a first visit, the new database not yet open';
+  const journalled = async (page, what, keys) => {
+    const journal = await waitForJournal(page, (text) => text !== null && text.split('\n').length > keys.length);
+    if (!kHeader.test(journal) || tokensOf(journal).join(' ') !== keys.join(' ')) {
+      fail(`${name}: ${what}`, `the journal is ${JSON.stringify(journal)}`);
+    } else {
+      pass();
+    }
+  };
+  let page = await heldOpenTab(browser, url);
+  await type(page, kMove);
+  await expectReplayPicture(page, `${name}: the keys played at once`, kMove);
+  await expectStatus(page, `${name}: the keys played at once`, 'Black to move');
+  await page.evaluate(() => window.chessTestOpen());
+  await journalled(page, 'journalled once open', kMove);
+  await expectStatus(page, `${name}: journalled once open`, 'Black to move');
+  await expectNoErrors(page, name);
+  await page.browserContext().close();
+
+  page = await heldOpenTab(browser, url);
+  await type(page, kMove);
+  await page.evaluate(() => sessionStorage.setItem('opened', '1'));
+  await page.reload({ waitUntil: 'load' });
+  await firstFrame(page);
+  await expectReplayPicture(page, `${name}: reloaded before it was open`, kMove);
+  await journalled(page, 'reloaded before it was open', kMove);
+  await type(page, ['Up']);
+  await journalled(page, 'reloaded before it was open, a key more', [...kMove, 'Up']);
+  await expectNoErrors(page, `${name}: reloaded`);
+  await page.browserContext().close();
+}
+
 // Open keys, from the file input and by dropping a file on the page: the
 // replay tool's picture, the game it replaces kept, play going on from it.
 async function openKeys(browser, url) {
@@ -506,7 +571,7 @@ async function controlsByKeyboard(browser, url) {
 // failure, and the others still run.
 export default async function (browser, url) {
   for (const run of [longJournal, heldEsc, twoTabs, storageTrouble, oddJournals, stopped, takeOver,
-    openKeys, controlsByKeyboard]) {
+    newDatabase, openKeys, controlsByKeyboard]) {
     try {
       await run(browser, url);
     } catch (error) {
