@@ -86,32 +86,7 @@ try {
     }
     total += dt;
   }
-  // The longest stretch without an idle sample: the longest task, about,
-  // and where its time went.
-  let best = { from: 0, to: 0, us: 0 };
-  for (let s = 0, from = 0, us = 0; s < profile.samples.length; s += 1) {
-    const dt = profile.timeDeltas[s + 1] ?? 0;
-    if (name(nodes.get(profile.samples[s])).startsWith('(idle)')) {
-      from = s + 1;
-      us = 0;
-      continue;
-    }
-    us += dt;
-    if (us > best.us) best = { from, to: s, us };
-  }
-  const stretch = new Map();
-  for (let s = best.from; s <= best.to; s += 1) {
-    const dt = profile.timeDeltas[s + 1] ?? 0;
-    const stack = [];
-    for (let n = nodes.get(profile.samples[s]); n; n = n.parent === undefined ? null : nodes.get(n.parent)) stack.push(n.callFrame.functionName);
-    const k = stack.slice(0, 4).reverse().join(' > ');
-    stretch.set(k, (stretch.get(k) || 0) + dt);
-  }
   console.log(`${resumeKeys ? `resume ${resumeKeys} keys` : `open ${fileMb} MB`}: ${ms} ms; ${(total / 1000).toFixed(0)} ms of samples`);
-  console.log(`longest stretch without idle: ${(best.us / 1000).toFixed(1)} ms:`);
-  for (const [k, us] of [...stretch].sort((a, b) => b[1] - a[1]).slice(0, 12)) {
-    console.log(`  ${(us / 1000).toFixed(1).padStart(8)} ms  ${k.slice(0, 200)}`);
-  }
   for (const [title, map] of [['self', self], ['inclusive', under]]) {
     console.log(`${title}:`);
     for (const [k, us] of [...map].sort((a, b) => b[1] - a[1]).slice(0, top)) {
