@@ -4,7 +4,9 @@
 // from the game's; with CHESS_PROFILE_RESUME=N, a game of N keys resumed
 // instead (its journal written by opening it, then the page loaded again,
 // to the game settled). Build the site with --profiling-funcs for the
-// wasm's function names.
+// wasm's function names (emcmake cmake ... -DCMAKE_BUILD_TYPE=MinSizeRel
+// -DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs, as scripts/build-web.sh
+// configures otherwise).
 //
 // Environment: CHESS_SITE, CHESS_NODE_MODULES, CHESS_CHROMIUM, CHESS_WORK (a
 // scratch folder); CHESS_FILE_MB (default 5), CHESS_PROFILE_RESUME,
