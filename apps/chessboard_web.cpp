@@ -323,6 +323,7 @@ void Tell() {
 // What the page's events left in the key queue, played; then the picture.
 int Step() {
     if (!tab.started) return kNoStepDue;
+    const bool opening = tab.opened.pass() != chess::web::OpenedKeys::Pass::None;
     if (const Slice slice = PlaySlice(); slice != Slice::Done) {
         // The keys typed meanwhile wait for the journal's or the file's;
         // the file's next slice, once read, calls the next step.
@@ -347,6 +348,12 @@ int Step() {
     }
     tab.journal.Store();
     Present();
+    if (opening && tab.tell_journal) {
+        // The file's game, told whole to the tabs that follow, in a step of
+        // its own: the file's last slice took this one's time, and a long
+        // file's game takes a good part of a step to tell.
+        return kStepAgain;
+    }
     Tell();
     return tab.input.NextDueInMs().value_or(kNoStepDue);
 }

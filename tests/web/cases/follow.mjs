@@ -81,6 +81,31 @@ async function followed(browser, url) {
   await context.close();
 }
 
+// A file opened in the playing tab replaces its game: the read-only tab is
+// told the file's game whole once it has played, and shows it.
+async function followedOpen(browser, url) {
+  const name = 'a second tab follows an opened file';
+  const context = await browser.createBrowserContext();
+  const player = await tabIn(context, url);
+  await type(player, kMoves[0]);
+  const watcher = await tabIn(context, url);
+  const tokens = [...kMoves[0], ...kMoves[1], ...kMoves[2]];
+  const file = path.join(work, 'followed.keys');
+  fs.writeFileSync(file, `${tokens.join('\n')}\n`);
+  await player.bringToFront();
+  await (await player.$('#open')).uploadFile(file);
+  await player.waitForFunction(() => Module._chess_opening() === 0 &&
+    document.getElementById('status').textContent.indexOf('Open keys') < 0, { timeout: 20000 })
+    .catch(() => fail(name, 'the file did not finish playing'));
+  await settled(player);
+  await sleep(2000);
+  await sameCanvas(name, watcher, player);
+  await expectReplayPicture(watcher, `${name}: the file's game`, tokens);
+  await expectNoErrors(player, name);
+  await expectNoErrors(watcher, name);
+  await context.close();
+}
+
 function replayOut(tokens, option) {
   const file = path.join(work, `record-${option.slice(2)}.txt`);
   execFileSync(replay, ['--keys', tokens.join(' '), option, file]);
@@ -160,6 +185,7 @@ async function recorded(browser, url) {
 
 export default async function (browser, url) {
   await followed(browser, url);
+  await followedOpen(browser, url);
   await reviewed(browser, url);
   await recorded(browser, url);
 }
