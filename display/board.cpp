@@ -1,7 +1,5 @@
 #include "display/board.h"
 
-#include <cstdint>
-
 namespace chess {
 
 // The contact texts are neutral placeholders; each keeps its row within 80
@@ -20,9 +18,7 @@ const std::array<PanelLine, 8> kPanelLines{{
 void DrawBoardAndPanel(GameState& state, Screen& screen) {
     // Vertical lines one pixel apart in eight bands; SquareColour serves as
     // the +1/-1 alternation and ends at 1.
-    // Each band's lines are drawn together, from their colours.
     state.SquareColour = 1;
-    std::array<std::uint8_t, BoardPixels + 1> colours{};
     for (int y0 = 0; y0 <= BoardPixels - SquareSize; y0 += SquareSize) {
         int boundary = 0;
         for (int x = 0; x <= BoardPixels; ++x) {
@@ -30,10 +26,9 @@ void DrawBoardAndPanel(GameState& state, Screen& screen) {
                 boundary += SquareSize;
                 state.SquareColour = -state.SquareColour;
             }
-            colours[static_cast<std::size_t>(x)] =
-                state.SquareColour == 1 ? LightColour : DarkColour;
+            const int colour = state.SquareColour == 1 ? LightColour : DarkColour;
+            screen.DrawLine(x, y0, x, y0 + SquareSize, colour);
         }
-        screen.DrawColumns(0, y0, y0 + SquareSize, colours);
     }
     for (const PanelLine& line : kPanelLines) {
         screen.SetTextCursor(line.row, kPanelColumn);

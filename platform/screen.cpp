@@ -81,59 +81,6 @@ void Screen::DrawColumn(int x, int top, int bottom, std::uint8_t c) {
     }
 }
 
-void Screen::DrawColumns(int left, int top, int bottom, std::span<const std::uint8_t> colours) {
-    if (mode_ != ScreenMode::GraphicsMode) return;
-    // What DrawColumn does for each column, a band at a time: each column's
-    // part of a band depends on nothing but itself, so the order is free.
-    const int from = std::max(left, 0);
-    const int to = std::min(left + static_cast<int>(colours.size()), kWidth) - 1;
-    const int high = std::max(std::min(top, bottom), 0);
-    const int low = std::min(std::max(top, bottom), kHeight - 1);
-    if (from > to || high > low) return;
-    const auto count = static_cast<std::size_t>(to - from + 1);
-    std::array<std::uint8_t, kWidth> colour;
-    for (std::size_t i = 0; i < count; ++i)
-        colour[i] = ColourIndex(colours[static_cast<std::size_t>(from - left) + i]);
-    for (int band = high / kBandRows; band <= low / kBandRows; ++band) {
-        const int first = band * kBandRows;
-        const int last = std::min(first + kBandRows, kHeight) - 1;
-        const int y0 = std::max(high, first);
-        const int y1 = std::min(low, last);
-        const bool whole = y0 == first && y1 == last;
-        const unsigned all_rows = ((2u << (y1 - y0)) - 1) << (y0 - first);
-        // The pixels that change, against the picture before.
-        for (std::size_t i = 0; i < count; ++i) {
-            const int x = from + static_cast<int>(i);
-            const std::uint8_t c = colour[i];
-            const std::uint8_t known = colours_[static_cast<std::size_t>(x * kBands + band)];
-            if (known == c) continue;
-            unsigned changed = all_rows;
-            if (known == kMixed) {
-                changed = 0;
-                const std::uint8_t* pixel = picture_.data() + y0 * kWidth + x;
-                for (int y = y0; y <= y1; ++y, pixel += kWidth)
-                    changed |= *pixel != c ? 1u << (y - first) : 0u;
-            }
-            if (changed != 0) Changed(x, band, static_cast<std::uint8_t>(changed));
-        }
-        // The rows, across all the columns at once.
-        std::uint8_t* row = picture_.data() + y0 * kWidth + from;
-        for (int y = y0; y <= y1; ++y, row += kWidth)
-            std::memcpy(row, colour.data(), count);
-        // Each column's one colour in the band, as DrawColumn keeps it.
-        for (std::size_t i = 0; i < count; ++i) {
-            const int x = from + static_cast<int>(i);
-            const std::uint8_t c = colour[i];
-            std::uint8_t& known = colours_[static_cast<std::size_t>(x * kBands + band)];
-            if (known == c) continue;
-            int at = whole ? last + 1 : first;
-            while (at <= last && picture_[static_cast<std::size_t>(at * kWidth + x)] == c)
-                ++at;
-            known = at > last ? c : kMixed;
-        }
-    }
-}
-
 std::pair<int, int> Screen::PaintRow(int y, int left, int right, std::uint8_t c) {
     // Only the part between the first and the last pixel of another colour
     // is looked at, found eight pixels at a time.

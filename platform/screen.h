@@ -74,10 +74,6 @@ public:
         }
         DrawAnyLine(x1, y1, x2, y2, colour);
     }
-    // DrawLine(left + i, top, left + i, bottom, colours[i]) for each i, in
-    // bands of eight rows across all the columns (a board's squares drawn
-    // as vertical lines, without a call for each).
-    void DrawColumns(int left, int top, int bottom, std::span<const std::uint8_t> colours);
     void SetPixel(int x, int y, int colour);
     // SetPixel(x + i, y, colour) for each i whose cells[i] is not 0: a row
     // of a piece's picture.
