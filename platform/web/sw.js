@@ -5,7 +5,7 @@
 // build's (never a stale one, and no second download of an unchanged
 // file). The page is kept once, as the folder: every visit to a page of the
 // site is that one. Anything else comes from the network. (Short names:
-// every byte of it is downloaded; the build drops the comments and blanks.)
+// every byte of it is downloaded as it stands.)
 const kCache = 'chessboard-@VERSION@';
 // install: the cache c of the files f.
 addEventListener('install', (e) => e.waitUntil(caches.open(kCache)
@@ -17,9 +17,8 @@ addEventListener('activate', (e) => e.waitUntil(caches.keys()
   .then((n) => Promise.all(n.filter((n) => n.startsWith('chessboard-') && n !== kCache)
     .map((n) => caches.delete(n))))
   .then(() => clients.claim())));
-// fetch: the request r, from the cache when it holds it. The game's record
-// (its PGN and FEN, chessboard-record.*) is no part of a first visit: it is
-// kept when it is first fetched, s the answer.
+// fetch: the request r, from the cache when it holds it; the record's files
+// (PGN, FEN), no part of a first visit, are kept when first fetched (s).
 addEventListener('fetch', (e) => {
   const r = e.request;
   if (r.method === 'GET') {
