@@ -138,9 +138,14 @@ void StartShown(std::vector<std::string> keys) {
 }
 
 // The lines the playing tab told (TellFollowers), played into the game
-// shown here; only while this tab does not play the game itself.
+// shown here; only while this tab does not play the game itself. In the
+// playing tab, a tab that has just begun to follow asking for the game
+// whole ("?": keys told before it listened are not in what it read).
 void Follow(std::string_view lines) {
-    if (tab.keeping.takes_input()) return;
+    if (tab.keeping.takes_input()) {
+        if (lines == "?") tab.tell_journal = true;
+        return;
+    }
     if (lines.starts_with("j\n")) {
         auto read = chess::ReadJournal(lines.substr(2));
         if (auto* keys = std::get_if<chess::JournalKeys>(&read)) StartShown(std::move(keys->keys));

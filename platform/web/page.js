@@ -984,7 +984,7 @@ var chessPage = (function () {
         var held = both[0];
         var calls = early;
         early = null;
-        follow();
+        follow(!held);
         var next = _chess_start(held);
         calls.forEach(function (call) { call(); });
         stepped(next);
@@ -1049,16 +1049,19 @@ var chessPage = (function () {
 
   // The tabs of the page that show the game read-only follow the one that
   // plays it, which tells them each key its game takes (tellFollowers). A
-  // tab listens from the moment its game starts: what was said before is in
-  // the storage it reads then.
+  // tab listens from the moment its game starts, and is told the game whole
+  // then, as a file's game is.
   var followers = null;
-  function follow() {
+  function follow(reading) {
     if (!window.BroadcastChannel) return;
     followers = new BroadcastChannel('chessboard.game');
     followers.onmessage = function (event) {
       if (typeof event.data !== 'string') return;
       stepped(_chess_follow(toGame(event.data)));
     };
+    // What was told between the storage's read and now is not in what was
+    // read: a tab that only shows the game asks for it whole.
+    if (reading) followers.postMessage('?');
   }
 
   // Installed and offline: a service worker keeps the site's files. When a

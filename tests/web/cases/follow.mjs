@@ -81,6 +81,54 @@ async function followed(browser, url) {
   await context.close();
 }
 
+// A tab that begins to listen only after the playing tab has told keys that
+// its read of the storage did not hold: it asks for the game whole, and
+// shows the playing tab's picture all the same. (Its channel is held back
+// here until the test lets it listen.)
+async function followedLate(browser, url) {
+  const name = 'a second tab that listens late';
+  const context = await browser.createBrowserContext();
+  const player = await tabIn(context, url);
+  await type(player, kMoves[0]);
+  const page = await context.newPage();
+  await page.setViewport({ width: 1000, height: 760 });
+  page.chessErrors = [];
+  page.on('pageerror', (error) => page.chessErrors.push(String(error)));
+  await page.evaluateOnNewDocument(() => {
+    const Real = window.BroadcastChannel;
+    let release = null;
+    const listening = new Promise((resolve) => { release = resolve; });
+    window.chessTestListen = () => release();
+    window.BroadcastChannel = function (channelName) {
+      const held = { onmessage: null, sent: [], postMessage(data) { held.sent.push(data); } };
+      listening.then(() => {
+        const real = new Real(channelName);
+        real.onmessage = (event) => held.onmessage && held.onmessage(event);
+        held.postMessage = (data) => real.postMessage(data);
+        held.sent.forEach((data) => real.postMessage(data));
+      });
+      return held;
+    };
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  await firstFrame(page);
+  await page.waitForFunction(() => window.chessPage && window.chessPage.frames > 0, { timeout: 5000 })
+    .catch(() => {});
+  await expectReplayPicture(page, `${name}: as it opens`, kMoves[0]);
+  // Told while this tab does not listen yet, and in the storage it read
+  // no more.
+  await player.bringToFront();
+  await type(player, kMoves[1]);
+  await player.evaluate(() => window.chessPage.written());
+  await page.evaluate(() => window.chessTestListen());
+  await sleep(2000);
+  await sameCanvas(`${name}: once it listens`, page, player);
+  await expectReplayPicture(page, `${name}: the game whole`, [...kMoves[0], ...kMoves[1]]);
+  await expectNoErrors(player, name);
+  await expectNoErrors(page, name);
+  await context.close();
+}
+
 // A file opened in the playing tab replaces its game: the read-only tab is
 // told the file's game whole once it has played, and shows it.
 async function followedOpen(browser, url) {
@@ -185,6 +233,7 @@ async function recorded(browser, url) {
 
 export default async function (browser, url) {
   await followed(browser, url);
+  await followedLate(browser, url);
   await followedOpen(browser, url);
   await reviewed(browser, url);
   await recorded(browser, url);
