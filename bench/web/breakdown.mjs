@@ -15,16 +15,11 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { serveFolder } from '../../tests/web/serve.mjs';
 import { markCalls } from './marks.mjs';
+import { median } from './figures.mjs';
 
 const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
 const puppeteer = require('puppeteer-core');
 const loads = Number(process.env.CHESS_LOADS || 20);
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
 function entries() {
   const out = {};

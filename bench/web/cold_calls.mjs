@@ -13,14 +13,10 @@
 // Environment as for cold_key.mjs: CHESS_SITE, CHESS_NODE_MODULES,
 // CHESS_CHROMIUM, CHESS_PAGES, CHESS_EACH=1.
 import { serveAndLaunch } from './headless.mjs';
+import { median } from './figures.mjs';
 
 const loads = Number(process.env.CHESS_LOADS || 15);
 const each = process.env.CHESS_EACH === '1';
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
 function watchPage() {
   const events = [];

@@ -12,15 +12,11 @@
 // "tab=index.html") to take turns with other builds of the tab copied into
 // the site's folder; CHESS_EACH=1 prints every load.
 import { serveAndLaunch } from './headless.mjs';
+import { median } from './figures.mjs';
 
 const loads = Number(process.env.CHESS_LOADS || 15);
 const each = process.env.CHESS_EACH === '1';
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const ms = (value) => `${value.toFixed(1)} ms`;
 
 // Before any of the page's own scripts: the time of every picture put on

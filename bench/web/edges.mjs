@@ -13,25 +13,13 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { serveFolder } from '../../tests/web/serve.mjs';
+import { longGame } from './figures.mjs';
 
 const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
 const puppeteer = require('puppeteer-core');
 const work = process.env.CHESS_WORK;
 const fileMb = Number(process.env.CHESS_FILE_MB || 30);
 const resumeKeys = Number(process.env.CHESS_RESUME_KEYS || 600000);
-
-// A game: a pawn's move, then the cursor right and left, to `bytes` bytes
-// or `keys` keys.
-function game({ bytes = Infinity, keys = Infinity }) {
-  const lines = 'Down Down Down Space Up Up Space'.split(' ');
-  let size = lines.join('\n').length + 1;
-  while (size < bytes && lines.length < keys) {
-    const key = lines.length % 2 ? 'Right' : 'Left';
-    lines.push(key);
-    size += key.length + 1;
-  }
-  return `${lines.join('\n')}\n`;
-}
 
 function replayMs(file) {
   const started = process.hrtime.bigint();
@@ -76,7 +64,7 @@ const browser = await puppeteer.launch({
 try {
   // The file opened.
   const big = path.join(work, 'edges-big.keys');
-  fs.writeFileSync(big, game({ bytes: fileMb * 1e6 }));
+  fs.writeFileSync(big, longGame({ bytes: fileMb * 1e6 }));
   const bigKeys = fs.readFileSync(big, 'utf8').split('\n').length - 1;
   const bigReplay = replayMs(big);
   let page = await browser.newPage();
@@ -98,7 +86,7 @@ try {
   // The long game resumed: its journal written by the tab (the file
   // opened), then the page loaded again.
   const long = path.join(work, 'edges-resume.keys');
-  fs.writeFileSync(long, game({ keys: resumeKeys }));
+  fs.writeFileSync(long, longGame({ keys: resumeKeys }));
   const longReplay = replayMs(long);
   page = await browser.newPage();
   await page.evaluateOnNewDocument(watch);

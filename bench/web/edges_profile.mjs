@@ -15,27 +15,15 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { serveAndLaunch } from './headless.mjs';
+import { longGame } from './figures.mjs';
 
 const fileMb = Number(process.env.CHESS_FILE_MB || 5);
 const interval = Number(process.env.CHESS_PROFILE_US || 100);
 const top = Number(process.env.CHESS_PROFILE_TOP || 40);
 const resumeKeys = Number(process.env.CHESS_PROFILE_RESUME || 0);
 
-// The same game as bench/web/edges.mjs: a pawn's move, then the cursor
-// right and left, to `bytes` bytes or `keys` keys.
-function game(bytes, keys = Infinity) {
-  const lines = 'Down Down Down Space Up Up Space'.split(' ');
-  let size = lines.join('\n').length + 1;
-  while (size < bytes && lines.length < keys) {
-    const key = lines.length % 2 ? 'Right' : 'Left';
-    lines.push(key);
-    size += key.length + 1;
-  }
-  return `${lines.join('\n')}\n`;
-}
-
 const file = path.join(process.env.CHESS_WORK, 'profile.keys');
-fs.writeFileSync(file, resumeKeys ? game(Infinity, resumeKeys) : game(fileMb * 1e6));
+fs.writeFileSync(file, longGame(resumeKeys ? { keys: resumeKeys } : { bytes: fileMb * 1e6 }));
 const { server, base, browser } = await serveAndLaunch();
 try {
   const page = await browser.newPage();

@@ -10,6 +10,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { serveFolder } from '../../tests/web/serve.mjs';
+import { median } from './figures.mjs';
 
 const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
 const puppeteer = require('puppeteer-core');
@@ -17,11 +18,6 @@ const lengths = (process.env.CHESS_LENGTHS || '100,10000,100000').split(',').map
 const keys = 100;
 const resumes = 5;
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const ms = (value) => `${value.toFixed(2)} ms`;
 
 // A game of `length` keys: a pawn's move, then the cursor right and left.

@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { serveFolder } from '../../tests/web/serve.mjs';
+import { median } from './figures.mjs';
 
 const site = process.env.CHESS_SITE;
 const require = createRequire(path.join(process.env.CHESS_NODE_MODULES, 'node_modules', 'x.js'));
@@ -17,11 +18,6 @@ const loads = Number(process.env.CHESS_LOADS || 30);
 const keys = 200;
 const args = ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'];
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const ms = (value) => `${value.toFixed(2)} ms`;
 
 // --- size -------------------------------------------------------------------

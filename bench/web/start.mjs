@@ -7,13 +7,9 @@
 // emscripten cannot load a file with.)
 // Usage: node start.mjs KEYS RUNS SCRIPT...
 import { execFileSync } from 'node:child_process';
+import { median } from './figures.mjs';
 
 const [keys, runs, ...scripts] = process.argv.slice(2);
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 for (const flags of [['--liftoff', '--no-wasm-tier-up', '--wasm-lazy-compilation'],
   ['--wasm-lazy-compilation']]) {
   const parts = scripts.map(() => ({}));
