@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -231,6 +232,41 @@ TEST(StorageJournalTest, FinishedGamesAreKeptTheNewestTenAndNoneWithoutAKey) {
     want.erase(want.begin() + 2);
     want.push_back(again);
     EXPECT_EQ(Kept(storage), want);
+}
+
+// In the tab a kept game's text is read only when it is wanted: a game kept
+// already is known by its length and hash, finished or making way, and a
+// game of the same length but other keys is another game.
+TEST(StorageJournalTest, AGameKeptAlreadyIsKnownWhereItsTextIsNotAtHand) {
+    MemoryStorage storage;
+    storage.kept_read_later = true;
+    StorageJournal journal(storage);
+    const auto finish = [&](const std::vector<std::string>& keys) {
+        ASSERT_EQ(journal.Begin("# header"), std::nullopt);
+        for (const std::string& key : keys)
+            journal.Append(key + "\n");
+        journal.Finish();
+    };
+    for (int time = 0; time < 3; ++time)
+        finish({"Up", "Esc", "Esc"});
+    finish({"F1", "Esc", "Esc"});
+    // An unfinished game made way for a new one, twice with the same keys.
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_EQ(journal.Begin("# header"), std::nullopt);
+        journal.Append("Left\n");
+    }
+    ASSERT_EQ(journal.Begin("# header"), std::nullopt);
+    finish({"Up", "Esc", "Esc"});
+    EXPECT_EQ(Kept(storage),
+              (std::vector<std::string>{"# header\nF1\nEsc\nEsc\n", "# header\nLeft\n",
+                                        "# header\nUp\nEsc\nEsc\n"}));
+    // The rotation takes the digests of the games it drops with them.
+    for (int game = 0; game < 12; ++game)
+        finish({"Right", std::to_string(game), "Esc", "Esc"});
+    const std::string digests = storage.texts.at(std::string(kKeptDigests));
+    EXPECT_EQ(std::count(digests.begin(), digests.end(), '\n'), 10) << digests;
+    for (const std::string& name : StorageJournal::KeptGames(storage))
+        EXPECT_NE(digests.find(name + " "), std::string::npos) << name;
 }
 
 TEST(StorageJournalTest, AnEarlierBuildsJournalAndLastGameAreTakenOver) {

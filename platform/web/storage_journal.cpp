@@ -1,6 +1,7 @@
 #include "platform/web/storage_journal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace chess::web {
@@ -23,6 +24,34 @@ std::vector<std::string> Lines(std::string_view text) {
     return lines;
 }
 
+// A kept game's text told by its length and two 64-bit FNV-1a hashes, of
+// its bytes forward and backward.
+std::string DigestOf(std::string_view text) {
+    std::uint64_t forward = 14695981039346656037ull;
+    std::uint64_t backward = forward;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        forward = (forward ^ static_cast<unsigned char>(text[i])) * 1099511628211ull;
+        backward =
+            (backward ^ static_cast<unsigned char>(text[text.size() - 1 - i])) * 1099511628211ull;
+    }
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string digest = std::to_string(text.size()) + " ";
+    for (const std::uint64_t hash : {forward, backward}) {
+        for (int shift = 60; shift >= 0; shift -= 4)
+            digest += kHex[(hash >> shift) & 0xf];
+    }
+    return digest;
+}
+
+// The digest `lines` give the kept game `name`, or "".
+std::string_view DigestIn(const std::vector<std::string>& lines, std::string_view name) {
+    for (const std::string& line : lines) {
+        if (line.size() > name.size() && line.starts_with(name) && line[name.size()] == ' ')
+            return std::string_view(line).substr(name.size() + 1);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<std::string> StorageJournal::PieceNames(std::size_t count) {
@@ -35,11 +64,21 @@ std::vector<std::string> StorageJournal::PieceNames(std::size_t count) {
 StorageTrouble StorageJournal::Keep(TextStorage& storage, const std::string_view* text,
                                     const std::vector<std::string>& from) {
     std::vector<std::string> names = KeptGames(storage);
+    std::string joined;
+    if (!text) {
+        for (const std::string& piece : from)
+            joined += storage.Get(piece).value_or(std::string());
+    }
+    const std::string_view game = text ? *text : std::string_view(joined);
+    const std::string digest = DigestOf(game);
+    const std::vector<std::string> digests =
+        Lines(storage.Get(kKeptDigests).value_or(std::string()));
     // A game kept already (the same key file opened again, say) is not kept
-    // twice, nor does it push out the oldest: it becomes the newest.
-    for (std::size_t i = 0; text && i < names.size(); ++i) {
+    // twice, nor does it push out the oldest: it becomes the newest. Known
+    // by its text where the storage has it at hand, else by its digest.
+    for (std::size_t i = 0; i < names.size(); ++i) {
         const auto there = storage.Get(names[i]);
-        if (!there || *there != *text) continue;
+        if (there ? *there != game : DigestIn(digests, names[i]) != digest) continue;
         std::string listed;
         for (const std::string& other : names) {
             if (other != names[i]) listed += other + "\n";
@@ -73,6 +112,14 @@ StorageTrouble StorageJournal::Keep(TextStorage& storage, const std::string_view
     }
     for (std::size_t i = 0; i < first; ++i)
         storage.Remove(names[i]);
+    // The digests of the games listed; without them (no room), a game is
+    // only not known again.
+    std::string listed_digests;
+    for (std::size_t i = first; i + 1 < names.size(); ++i) {
+        if (const std::string_view known = DigestIn(digests, names[i]); !known.empty())
+            listed_digests += names[i] + " " + std::string(known) + "\n";
+    }
+    storage.Set(kKeptDigests, listed_digests + name + " " + digest + "\n");
     return StorageTrouble::None;
 }
 

@@ -47,6 +47,10 @@ public:
 inline constexpr std::string_view kJournalGame = "chessboard.journal";
 inline constexpr std::string_view kJournalBad = "chessboard.bad";
 inline constexpr std::string_view kKeptList = kept_games::kTabGamesList;
+// Each kept game's length and hashes, a line each ("chessboard.games.7
+// LENGTH HASHES"): the tab reads a kept game's text only when it is wanted, and a
+// game kept already is known by these.
+inline constexpr std::string_view kKeptDigests = "chessboard.digests";
 // The single last game that earlier builds kept: taken into the list.
 inline constexpr std::string_view kJournalLast = "chessboard.last";
 inline constexpr std::size_t kKeptGames = kept_games::kTabGames;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "journal/kept_games.h"
 #include "platform/web/storage_journal.h"
 
 namespace chess::test {
@@ -15,6 +16,7 @@ namespace chess::test {
 class MemoryStorage final : public web::TextStorage {
 public:
     std::optional<std::string> Get(std::string_view name) override {
+        if (kept_read_later && kept_games::TabGameNumber(name) != 0) return std::nullopt;
         const auto it = texts.find(std::string(name));
         if (it == texts.end()) return std::nullopt;
         return it->second;
@@ -42,6 +44,9 @@ public:
     web::StorageTrouble trouble = web::StorageTrouble::None;  // every write fails so
     std::string refused;                                      // a name the storage does not take
     std::size_t limit = std::size_t(-1);                      // bytes of all texts together
+    // As the tab's copy: a kept game's text is not at hand (it is read
+    // from the database when wanted).
+    bool kept_read_later = false;
 };
 
 }  // namespace chess::test

@@ -535,6 +535,33 @@ async function openKeys(browser, url) {
 
 // The page's own controls without a pointer: Shift+Tab from the board, Tab
 // between them, Esc back to the board, whose keys are the game's again.
+// One finished game's file opened again and again, before and after a
+// reload (when the kept games' texts are read only when wanted): kept once.
+async function openedAgain(browser, url) {
+  const name = 'a finished game\'s file opened again and again';
+  const keys = `${kMove.join(' ')} Esc Esc\n`;
+  const file = path.join(work, 'finished.keys');
+  fs.writeFileSync(file, keys);
+  const page = await openTab(browser, url);
+  await type(page, ['Down', 'Esc', 'Esc', 'Space']);
+  for (let time = 1; time <= 3; time += 1) {
+    await (await page.$('#open')).uploadFile(file);
+    await page.waitForFunction(() => /game over/.test(document.getElementById('status').textContent), { timeout: 10000 })
+      .catch(() => fail(name, `time ${time}: the file's game was not shown ended`));
+    await page.evaluate(() => chessPage.written());
+    if (time === 2) {
+      await page.reload({ waitUntil: 'load' });
+      await firstFrame(page);
+    }
+  }
+  const kept = (await keptGames(page)).map((text) => tokensOf(text).join(' '));
+  const want = ['Down Esc Esc', tokensOf(keys).join(' ')];
+  if (JSON.stringify(kept) !== JSON.stringify(want)) fail(name, `kept ${JSON.stringify(kept)}`);
+  else pass();
+  await expectNoErrors(page, name);
+  await page.browserContext().close();
+}
+
 async function controlsByKeyboard(browser, url) {
   const name = 'the controls by keyboard';
   const page = await openTab(browser, url);
@@ -571,7 +598,7 @@ async function controlsByKeyboard(browser, url) {
 // failure, and the others still run.
 export default async function (browser, url) {
   for (const run of [longJournal, heldEsc, twoTabs, storageTrouble, oddJournals, stopped, takeOver,
-    newDatabase, openKeys, controlsByKeyboard]) {
+    newDatabase, openKeys, openedAgain, controlsByKeyboard]) {
     try {
       await run(browser, url);
     } catch (error) {
