@@ -24,30 +24,32 @@ std::vector<std::string> Lines(std::string_view text) {
     return lines;
 }
 
-// A kept game's text told by its length and two 64-bit FNV-1a hashes, of
-// its bytes forward and backward.
+// What follows a kept game's name in its line among the digests: a space,
+// its text's length and two 64-bit FNV-1a hashes of its bytes (forward and
+// backward) in 48 hex digits, and the line end.
 std::string DigestOf(std::string_view text) {
-    std::uint64_t forward = 14695981039346656037ull;
-    std::uint64_t backward = forward;
+    std::uint64_t parts[3] = {text.size(), 14695981039346656037ull, 14695981039346656037ull};
     for (std::size_t i = 0; i < text.size(); ++i) {
-        forward = (forward ^ static_cast<unsigned char>(text[i])) * 1099511628211ull;
-        backward =
-            (backward ^ static_cast<unsigned char>(text[text.size() - 1 - i])) * 1099511628211ull;
+        parts[1] = (parts[1] ^ static_cast<unsigned char>(text[i])) * 1099511628211ull;
+        parts[2] =
+            (parts[2] ^ static_cast<unsigned char>(text[text.size() - 1 - i])) * 1099511628211ull;
     }
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string digest = std::to_string(text.size()) + " ";
-    for (const std::uint64_t hash : {forward, backward}) {
-        for (int shift = 60; shift >= 0; shift -= 4)
-            digest += kHex[(hash >> shift) & 0xf];
-    }
+    std::string digest(50, '\n');
+    digest[0] = ' ';
+    for (int i = 0; i < 48; ++i)
+        digest[static_cast<std::size_t>(i) + 1] =
+            "0123456789abcdef"[(parts[i / 16] >> (60 - 4 * (i % 16))) & 15];
     return digest;
 }
 
-// The digest `lines` give the kept game `name`, or "".
-std::string_view DigestIn(const std::vector<std::string>& lines, std::string_view name) {
-    for (const std::string& line : lines) {
-        if (line.size() > name.size() && line.starts_with(name) && line[name.size()] == ' ')
-            return std::string_view(line).substr(name.size() + 1);
+// The line of `digests` (lines each after a line end) that begins with
+// `name` and a space, with its line end; "" where there is none.
+std::string_view DigestIn(std::string_view digests, std::string_view name) {
+    for (std::size_t at = 0; (at = digests.find(name, at)) != std::string_view::npos; ++at) {
+        if (at > 0 && digests[at - 1] != '\n') continue;
+        const std::size_t end = digests.find('\n', at);
+        if (end == std::string_view::npos || digests[at + name.size()] != ' ') continue;
+        return digests.substr(at, end + 1 - at);
     }
     return {};
 }
@@ -71,14 +73,10 @@ StorageTrouble StorageJournal::Keep(TextStorage& storage, const std::string_view
     }
     const std::string_view game = text ? *text : std::string_view(joined);
     const std::string digest = DigestOf(game);
-    const std::vector<std::string> digests =
-        Lines(storage.Get(kKeptDigests).value_or(std::string()));
-    // A game kept already (the same key file opened again, say) is not kept
-    // twice, nor does it push out the oldest: it becomes the newest. Known
-    // by its text where the storage has it at hand, else by its digest.
+    const std::string digests = storage.Get(kKeptDigests).value_or(std::string());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const auto there = storage.Get(names[i]);
-        if (there ? *there != game : DigestIn(digests, names[i]) != digest) continue;
+        if (there ? *there != game : DigestIn(digests, names[i]) != names[i] + digest) continue;
         std::string listed;
         for (const std::string& other : names) {
             if (other != names[i]) listed += other + "\n";
@@ -115,11 +113,9 @@ StorageTrouble StorageJournal::Keep(TextStorage& storage, const std::string_view
     // The digests of the games listed; without them (no room), a game is
     // only not known again.
     std::string listed_digests;
-    for (std::size_t i = first; i + 1 < names.size(); ++i) {
-        if (const std::string_view known = DigestIn(digests, names[i]); !known.empty())
-            listed_digests += names[i] + " " + std::string(known) + "\n";
-    }
-    storage.Set(kKeptDigests, listed_digests + name + " " + digest + "\n");
+    for (std::size_t i = first; i + 1 < names.size(); ++i)
+        listed_digests += DigestIn(digests, names[i]);
+    storage.Set(kKeptDigests, listed_digests + name + digest);
     return StorageTrouble::None;
 }
 
