@@ -88,12 +88,18 @@ export async function newTab(browser, options = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1000, height: 760, hasTouch: !!options.touch });
+  watchErrors(page);
+  return page;
+}
+
+// The page's errors and console errors, in page.chessErrors
+// (expectNoErrors).
+export function watchErrors(page) {
   page.chessErrors = [];
   page.on('pageerror', (error) => page.chessErrors.push(String(error)));
   page.on('console', (message) => {
     if (message.type() === 'error') page.chessErrors.push(message.text());
   });
-  return page;
 }
 
 export async function openTab(browser, url, options = {}) {
@@ -175,6 +181,19 @@ export const kBlankTextScreen = {
   palette: [[0, 0, 0]],
   pixels: new Uint8Array(W * H),
 };
+
+// The journal as a reload finds it: every piece, in order, once the page's
+// writes so far are done; null where there is none.
+export function storedJournal(page) {
+  return page.evaluate(async () => {
+    let text = null;
+    for (let i = 0; ; i += 1) {
+      const piece = await chessPage.stored('chessboard.journal' + (i ? '.' + i : ''));
+      if (piece === null) return text;
+      text = (text || '') + piece;
+    }
+  });
+}
 
 // The text of the file the page downloads when `selector` is clicked (the
 // blob it makes), or null when none comes within 5 s.

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { decodePalettePng } from '../png.mjs';
 import {
   work, replay, pass, fail, settled, type, openTab, firstFrame, expectPicture,
-  expectReplayPicture, statusLine, expectNoErrors,
+  expectReplayPicture, statusLine, expectNoErrors, storedJournal,
 } from '../harness.mjs';
 
 const kMove = 'Down Down Down Space Up Up Space'.split(' ');
@@ -37,17 +37,7 @@ function tokensOf(text) {
   return (text || '').split('\n').map((line) => line.replace(/#.*/, '').trim()).filter(Boolean);
 }
 
-// What a reload finds: the journal, and the kept games oldest first.
-function storedJournal(page) {
-  return page.evaluate(async () => {
-    let text = null;
-    for (let i = 0; ; i += 1) {
-      const piece = await chessPage.stored('chessboard.journal' + (i ? '.' + i : ''));
-      if (piece === null) return text;
-      text = (text || '') + piece;
-    }
-  });
-}
+// The kept games, oldest first, as a reload finds them.
 function keptGames(page) {
   return page.evaluate(async () => {
     const list = ((await chessPage.stored('chessboard.games')) || '').split('\n').filter(Boolean);

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   DASH, canvasPixels, expectNoErrors, expectReplayPicture, expectStatus, fail, firstFrame, games,
-  pass, replay, savedFile, settled, type, work,
+  pass, replay, savedFile, settled, type, watchErrors, work,
 } from '../harness.mjs';
 
 function keyLines(file) {
@@ -25,11 +25,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function tabIn(context, url) {
   const page = await context.newPage();
   await page.setViewport({ width: 1000, height: 760 });
-  page.chessErrors = [];
-  page.on('pageerror', (error) => page.chessErrors.push(String(error)));
-  page.on('console', (message) => {
-    if (message.type() === 'error') page.chessErrors.push(message.text());
-  });
+  watchErrors(page);
   await page.goto(url, { waitUntil: 'load' });
   await firstFrame(page);
   return page;

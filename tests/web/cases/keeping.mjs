@@ -8,24 +8,12 @@ import path from 'node:path';
 import { decodePalettePng } from '../png.mjs';
 import {
   work, replay, pass, fail, settled, type, newTab, openTab, firstFrame, expectPicture,
-  expectReplayPicture, statusLine, expectStatus, kBlankTextScreen, expectNoErrors,
+  expectReplayPicture, statusLine, expectStatus, kBlankTextScreen, expectNoErrors, storedJournal,
 } from '../harness.mjs';
 
 const kHeader = /^# chessboard \S+ key journal\n/;
 const kNotSaved = 'This game is not being saved: ';
 
-// The journal as a reload finds it: every piece, in order, once the page's
-// writes so far are done.
-function storedJournal(page) {
-  return page.evaluate(async () => {
-    let text = null;
-    for (let i = 0; ; i += 1) {
-      const piece = await chessPage.stored('chessboard.journal' + (i ? '.' + i : ''));
-      if (piece === null) return text;
-      text = (text || '') + piece;
-    }
-  });
-}
 
 // A text as a reload finds it.
 function storedText(page, name) {

@@ -11,6 +11,7 @@ import * as harness from '../harness.mjs';
 const {
   site, games, work, W, H, pass, fail, replayPicture, settled, type, firstFrame,
   canvasPixels, expectReplayPicture, expectPicture, expectNoErrors, kBlankTextScreen, savedFile,
+  watchErrors,
 } = harness;
 
 // A phone with a notch and a home bar has insets: the page keeps out of them.
@@ -40,11 +41,7 @@ async function phoneTab(browser, url, phone, inContext = null) {
     const client = await page.createCDPSession();
     await client.send('Emulation.setSafeAreaInsetsOverride', { insets: phone.insets });
   }
-  page.chessErrors = [];
-  page.on('pageerror', (error) => page.chessErrors.push(String(error)));
-  page.on('console', (message) => {
-    if (message.type() === 'error') page.chessErrors.push(message.text());
-  });
+  watchErrors(page);
   await page.goto(url, { waitUntil: 'load' });
   await firstFrame(page);
   await shownSettled(page);
