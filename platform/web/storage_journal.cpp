@@ -66,27 +66,6 @@ std::vector<std::string> StorageJournal::PieceNames(std::size_t count) {
 StorageTrouble StorageJournal::Keep(TextStorage& storage, const std::string_view* text,
                                     const std::vector<std::string>& from) {
     std::vector<std::string> names = KeptGames(storage);
-    std::string joined;
-    if (!text) {
-        for (const std::string& piece : from)
-            joined += storage.Get(piece).value_or(std::string());
-    }
-    const std::string_view game = text ? *text : std::string_view(joined);
-    const std::string digest = DigestOf(game);
-    const std::string digests = storage.Get(kKeptDigests).value_or(std::string());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto there = storage.Get(names[i]);
-        if (there ? *there != game : DigestIn(digests, names[i]) != names[i] + digest) continue;
-        std::string listed;
-        for (const std::string& other : names) {
-            if (other != names[i]) listed += other + "\n";
-        }
-        return storage.Set(kKeptList, listed + names[i] + "\n");
-    }
-    std::size_t last = 0;
-    for (const std::string& name : names)
-        last = std::max(last, kept_games::TabGameNumber(name));
-    const std::string name = kept_games::TabGameName(last + 1);
     // The list as it is once the oldest `first` games are gone.
     std::size_t first = 0;
     const auto list = [&](std::size_t count) {
@@ -95,6 +74,27 @@ StorageTrouble StorageJournal::Keep(TextStorage& storage, const std::string_view
             listed += names[i] + "\n";
         return storage.Set(kKeptList, listed);
     };
+    std::string joined;
+    if (!text) {
+        for (const std::string& piece : from)
+            joined += storage.Get(piece).value_or(std::string());
+    }
+    const std::string_view game = text ? *text : std::string_view(joined);
+    const std::string digest = DigestOf(game);
+    const std::string digests = storage.Get(kKeptDigests).value_or(std::string());
+    // A game kept already (the same key file opened again, say) is not kept
+    // twice, nor does it push out the oldest: it becomes the newest. Known
+    // by its text where the storage has it at hand, else by its digest.
+    for (auto kept = names.begin(); kept != names.end(); ++kept) {
+        const auto there = storage.Get(*kept);
+        if (there ? *there != game : DigestIn(digests, *kept) != *kept + digest) continue;
+        std::rotate(kept, kept + 1, names.end());
+        return list(names.size());
+    }
+    std::size_t last = 0;
+    for (const std::string& name : names)
+        last = std::max(last, kept_games::TabGameNumber(name));
+    const std::string name = kept_games::TabGameName(last + 1);
     // A kept game goes only by the rotation, never to make room: a storage
     // that cannot take this one keeps the ones it has.
     const StorageTrouble trouble = text ? storage.Set(name, *text) : storage.Join(from, name);
